@@ -1,0 +1,82 @@
+#pragma once
+// A behaviour or a piece of data attached to a GameObject, with the hooks the world calls.
+
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace isle {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lookup forwarded to the component's object.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    bool CompareTag(const char* tag) const;
+
+    // Starts a routine owned by this component; it runs to its first wait at once. It stops when the
+    // object is deactivated or destroyed (disabling only the component does not stop it).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Lifecycle hooks, in the order the world calls them.
+    virtual void Awake() {}      // once, when the object is first active after the component was added
+    virtual void OnEnable() {}   // each time it becomes enabled and active
+    virtual void Start() {}      // once, before its first Update
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}  // after the frame's animation
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Contacts, raised by the physics on the components of both objects (and of the body's object).
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+    // A renderer of this object came into or went out of every camera's view.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+protected:
+    // Called right after the component is attached, before Awake and whatever the object's state.
+    virtual void OnAttach() {}
+    // Data components (transforms, renderers, colliders) opt out of the per-frame hook walk.
+    bool receivesFrameHooks_ = true;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool running_ = false;  // OnEnable has been called and OnDisable has not
+    bool startQueued_ = false;
+    bool awakeQueued_ = false;
+};
+
+}  // namespace isle

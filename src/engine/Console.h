@@ -1,0 +1,43 @@
+#pragma once
+// The world's console: messages, warnings and errors, kept for tests and echoed by the app.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace isle {
+
+enum class LogLevel { Message, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+    int64_t frame;
+};
+
+class Console {
+public:
+    void Write(LogLevel level, std::string_view text, int64_t frame);
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    bool Contains(std::string_view text) const;  // some entry is exactly this text
+    int Count(std::string_view text) const;
+    void Clear() { entries_.clear(); }
+    // Called for every entry; the app prints them.
+    std::function<void(const LogEntry&)> echo;
+    // Kept entries beyond this are dropped from the front, so a long run does not grow forever.
+    size_t capacity = 10000;
+
+private:
+    std::vector<LogEntry> entries_;
+};
+
+// Writes to the current world's console.
+struct Debug {
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+};
+
+}  // namespace isle

@@ -1,0 +1,54 @@
+#pragma once
+// A short string held inside the event record, so that copying a record into each listener
+// allocates nothing. Longer texts are kept whole on the heap.
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace isle {
+
+class EventText {
+public:
+    static constexpr size_t kInline = 47;
+
+    EventText() = default;
+    EventText(std::string_view s) { Assign(s); }
+    EventText(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); }
+    EventText(const std::string& s) { Assign(s); }
+    EventText(const EventText& o) { Assign(o.view()); }
+    EventText& operator=(const EventText& o) {
+        if (this != &o) Assign(o.view());
+        return *this;
+    }
+    EventText(EventText&&) noexcept = default;
+    EventText& operator=(EventText&&) noexcept = default;
+
+    std::string_view view() const { return heap_ ? std::string_view(heap_.get(), size_) : std::string_view(buf_, size_); }
+    std::string str() const { return std::string(view()); }
+    operator std::string_view() const { return view(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    friend bool operator==(const EventText& a, const EventText& b) { return a.view() == b.view(); }
+    friend bool operator==(const EventText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const EventText& a, const char* b) { return a.view() == std::string_view(b); }
+
+private:
+    void Assign(std::string_view s) {
+        size_ = s.size();
+        if (size_ <= kInline) {
+            heap_.reset();
+            if (size_) std::memcpy(buf_, s.data(), size_);
+        } else {
+            heap_ = std::make_unique<char[]>(size_);
+            std::memcpy(heap_.get(), s.data(), size_);
+        }
+    }
+    char buf_[kInline] = {};
+    size_t size_ = 0;
+    std::unique_ptr<char[]> heap_;
+};
+
+}  // namespace isle

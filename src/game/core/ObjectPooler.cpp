@@ -1,0 +1,101 @@
+#include "game/core/ObjectPooler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/World.h"
+
+namespace isle {
+
+Ref<ObjectPooler> ObjectPooler::SharedInstance;
+
+namespace {
+std::string WithoutClone(std::string_view s) {
+    static constexpr std::string_view kClone = "(Clone)";
+    std::string out(s);
+    for (size_t at = out.find(kClone); at != std::string::npos; at = out.find(kClone, at)) out.erase(at, kClone.size());
+    return out;
+}
+bool IsFree(const Ref<GameObject>& o) { return o && !o->activeInHierarchy(); }
+}  // namespace
+
+bool ObjectPooler::StringsMatch(std::optional<std::string_view> a, std::optional<std::string_view> b) {
+    if (!a || !b) return !a && !b;
+    if (a->find('(') == std::string_view::npos && b->find('(') == std::string_view::npos) return *a == *b;
+    return WithoutClone(*a) == WithoutClone(*b);
+}
+
+void ObjectPooler::Awake() {
+    SharedInstance = this;
+    pooledObjects.clear();
+    for (const ObjectPoolItem& item : itemsToPool)
+        for (int i = 0; i < item.amountToPool; ++i) MakeCopy(item);
+}
+
+GameObject* ObjectPooler::MakeCopy(const ObjectPoolItem& item) {
+    if (!item.objectToPool) return nullptr;
+    GameObject* copy = world().Instantiate(*item.objectToPool, parentPooledObj.Get());
+    copy->SetActive(false);
+    pooledObjects.emplace_back(copy);
+    return copy;
+}
+
+GameObject* ObjectPooler::GetPooledObjectByTag(std::string_view tag) {
+    for (const Ref<GameObject>& o : pooledObjects)
+        if (IsFree(o) && o->tag == tag) return o.Get();
+    for (const ObjectPoolItem& item : itemsToPool)
+        if (item.objectToPool && item.objectToPool->Tag() == tag && item.shouldExpand) return MakeCopy(item);
+    return nullptr;
+}
+
+GameObject* ObjectPooler::GetPooledObjectByName(std::string_view tag) {
+    for (const Ref<GameObject>& o : pooledObjects)
+        if (IsFree(o) && StringsMatch(o->name, tag)) return o.Get();
+    for (const ObjectPoolItem& item : itemsToPool) {
+        if (!item.objectToPool || !StringsMatch(item.objectToPool->Name(), tag) || !item.shouldExpand) continue;
+        if (item.amountToPool < 1) return nullptr;
+        GameObject* last = nullptr;
+        for (int i = 0; i < item.amountToPool; ++i) last = MakeCopy(item);
+        return last;
+    }
+    return nullptr;
+}
+
+void ObjectPooler::ReturnToPool(GameObject* go) {
+    if (!go || go->IsDestroyed()) return;
+    for (const ObjectPoolItem& item : itemsToPool) {
+        if (!item.objectToPool || !StringsMatch(item.objectToPool->Name(), go->name)) continue;
+        if (item.deactivateOnReturn) {
+            go->transform()->SetParent(parentPooledObj.Get());
+            go->SetActive(false);
+            return;
+        }
+        break;
+    }
+    std::erase_if(pooledObjects, [go](const Ref<GameObject>& o) { return o.Get() == go; });
+    world().Destroy(go);
+}
+
+void ObjectPooler::DisableAll() {
+    // Only the entries present when the walk began; removals do not skip the next one.
+    std::vector<Ref<GameObject>> visit = pooledObjects;
+    for (const Ref<GameObject>& entry : visit) {
+        if (!entry) {
+            std::erase_if(pooledObjects, [](const Ref<GameObject>& o) { return !o; });
+            continue;
+        }
+        ReturnToPool(entry.Get());
+    }
+    for (const Ref<GameObject>& e : pooledEnemies)
+        if (e) world().Destroy(e.Get());
+    pooledEnemies.clear();
+}
+
+void ObjectPooler::AddEnemy(GameObject* enem) { pooledEnemies.emplace_back(enem); }
+
+bool ObjectPooler::AnyActiveWithTag(std::string_view tag) const {
+    return std::any_of(pooledObjects.begin(), pooledObjects.end(),
+                       [&](const Ref<GameObject>& o) { return o && o->activeInHierarchy() && o->tag == tag; });
+}
+
+}  // namespace isle
