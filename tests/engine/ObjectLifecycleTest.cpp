@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Writes every hook it receives into a shared journal, tagged with its name.
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+class Probe : public Component {
+public:
+    Journal* journal = nullptr;
+    std::string id = "p";
+    int updates = 0;
+    void Note(const char* what) {
+        if (journal) journal->lines.push_back(id + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+TEST(ObjectLifecycle, HooksRunInOrderAndFieldsAreSetBeforeAwake) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto* go = w.Create("Thrower");
+    bool sawField = false;
+    struct Reader : Probe {
+        bool* saw = nullptr;
+        void Awake() override {
+            *saw = id == "reader";
+            Probe::Awake();
+        }
+    };
+    go->AddComponent<Reader>([&](Reader& r) {
+        r.journal = &j;
+        r.id = "reader";
+        r.saw = &sawField;
+    });
+    EXPECT_TRUE(sawField);
+    EXPECT_THAT(j.lines, ElementsAre("reader.Awake", "reader.OnEnable"));
+    w.Step();
+    EXPECT_THAT(j.lines, ElementsAre("reader.Awake", "reader.OnEnable", "reader.Start"));
+    w.world().Destroy(go);
+    EXPECT_EQ(j.lines.size(), 3u);  // destruction waits for the end of the frame
+    w.Step();
+    EXPECT_THAT(j.lines, ElementsAre("reader.Awake", "reader.OnEnable", "reader.Start", "reader.OnDisable",
+                                     "reader.OnDestroy"));
+}
+
+TEST(ObjectLifecycle, ActivationEnablesAndDisablesEverythingBelow) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto* root = w.Create("Root");
+    auto* child = w.Create("Child", root->transform());
+    root->AddComponent<Probe>([&](Probe& p) { p.journal = &j, p.id = "root"; });
+    child->AddComponent<Probe>([&](Probe& p) { p.journal = &j, p.id = "child"; });
+    j.lines.clear();
+
+    root->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_THAT(j.lines, ElementsAre("root.OnDisable", "child.OnDisable"));
+
+    // A component added under an inactive parent waits for activation to wake.
+    auto* late = child->AddComponent<Probe>([&](Probe& p) { p.journal = &j, p.id = "late"; });
+    EXPECT_EQ(j.lines.size(), 2u);
+    root->SetActive(true);
+    EXPECT_THAT(j.lines, ElementsAre("root.OnDisable", "child.OnDisable", "root.OnEnable", "child.OnEnable",
+                                     "late.Awake", "late.OnEnable"));
+    w.Step();
+    EXPECT_EQ(late->updates, 1);
+
+    // Disabling one component stops its Update only.
+    late->SetEnabled(false);
+    w.Step();
+    EXPECT_EQ(late->updates, 1);
+    EXPECT_EQ(child->GetComponent<Probe>()->updates, 2);
+}
+
+TEST(ObjectLifecycle, BuildScopeDefersAwakeUntilTheBuilderIsDone) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    {
+        World::BuildScope scope(w.world());
+        auto* go = w.Create("Section");
+        auto* p = go->AddComponent<Probe>();
+        p->journal = &j;
+        p->id = "late-field";
+        EXPECT_TRUE(j.lines.empty());
+    }
+    EXPECT_THAT(j.lines, ElementsAre("late-field.Awake", "late-field.OnEnable"));
+}
+
+TEST(ObjectLifecycle, RefsReadEmptyOnceTheTargetIsDestroyed) {
+    test::TestWorld w;
+    auto* parent = w.Create("Parent");
+    auto* child = w.Create("Child", parent->transform());
+    auto* probe = child->AddComponent<Probe>();
+    Ref<GameObject> childRef = child;
+    Ref<Probe> probeRef = probe;
+    Ref<Component> asBase = probeRef;
+    w.world().Destroy(parent, 0.5f);
+    w.StepSeconds(0.4f);
+    EXPECT_TRUE(childRef);
+    w.StepSeconds(0.2f);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(asBase);
+    EXPECT_EQ(w.world().ObjectCount(), 0u);
+}
+
+TEST(ObjectLifecycle, DestroyingAComponentLeavesItsObject) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto* go = w.Create("Bomb");
+    auto* p = go->AddComponent<Probe>([&](Probe& x) { x.journal = &j; });
+    w.world().Destroy(p);
+    w.Step();
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_THAT(j.lines, ElementsAre("p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"));
+}
+
+TEST(ObjectLifecycle, LookupFindsChildrenParentsAndObjectsByTagNameAndType) {
+    test::TestWorld w;
+    auto* root = w.Create("Enemy");
+    root->tag = "Enemy";
+    auto* hips = w.Create("Hips", root->transform());
+    auto* hand = w.Create("Hand", hips->transform());
+    auto* probe = hand->AddComponent<Probe>();
+    hips->SetActive(false);
+
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), probe);
+    EXPECT_EQ(root->transform()->Find("Hips/Hand"), hand->transform());
+    EXPECT_EQ(w->FindWithTag("Enemy"), root);
+    EXPECT_EQ(w->Find("Hand"), nullptr);  // inactive objects are not found by name
+    EXPECT_EQ(w->FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(w->FindObjectOfType<Probe>(true), probe);
+    hips->SetActive(true);
+    EXPECT_EQ(hand->GetComponentInParent<Transform>(), hand->transform());
+    EXPECT_EQ(w->Find("Hand"), hand);
+}
+
+TEST(ObjectLifecycle, PrefabCopiesCarryTheCloneSuffixTagAndBuilderFields) {
+    test::TestWorld w;
+    auto prefab = MakePrefab(
+        "Axe",
+        [](GameObject& root) {
+            auto* model = root.world().CreateObject("Model", root.transform());
+            model->transform()->SetLocalPosition({0, 1, 0});
+            root.AddComponent<Probe>()->id = "axe";
+        },
+        "Weapon");
+    auto* parent = w.Create("Hand");
+    parent->transform()->SetPosition({1, 2, 3});
+    auto* copy = prefab->Instantiate(parent->transform());
+    EXPECT_EQ(copy->name, "Axe(Clone)");
+    EXPECT_EQ(copy->tag, "Weapon");
+    EXPECT_EQ(copy->GetComponent<Probe>()->id, "axe");
+    EXPECT_EQ(copy->transform()->Position(), Vec3(1, 2, 3));
+    EXPECT_EQ(copy->transform()->GetChild(0)->Position(), Vec3(1, 3, 3));
+}
+
+TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalValues) {
+    test::TestWorld w;
+    auto* a = w.Create("A");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetRotation(math::Euler(0, 90, 0));
+    a->transform()->SetLocalScale({2, 2, 2});
+    auto* b = w.Create("B");
+    b->transform()->SetPosition({10, 0, 5});
+
+    b->transform()->SetParent(a->transform(), true);
+    Vec3 p = b->transform()->Position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    EXPECT_NEAR(b->transform()->LossyScale().x, 1, 1e-5);
+
+    auto* c = w.Create("C");
+    c->transform()->SetLocalPosition({0, 0, 1});
+    c->transform()->SetParent(a->transform(), false);
+    p = c->transform()->Position();  // local (0, 0, 1) turned 90° about y and doubled
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
+    c->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(a->transform()->GetChild(0), c->transform());
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 1);
+
+    // A parent cannot become its own child's child.
+    a->transform()->SetParent(c->transform());
+    EXPECT_EQ(a->transform()->Parent(), nullptr);
+    EXPECT_TRUE(w.console().Entries().back().level == LogLevel::Error);
+}
+
+}  // namespace
+}  // namespace isle
