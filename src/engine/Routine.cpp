@@ -19,9 +19,16 @@ namespace isle {
 namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are recycled
+struct FrameLists {
+    std::array<std::vector<void*>, kClasses> lists;
+    ~FrameLists() {
+        for (auto& l : lists)
+            for (void* p : l) ::operator delete(p);
+    }
+};
 std::array<std::vector<void*>, kClasses>& FreeFrames() {
-    static std::array<std::vector<void*>, kClasses> lists;
-    return lists;
+    static FrameLists f;
+    return f.lists;
 }
 std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
 }  // namespace

@@ -305,16 +305,17 @@ void World::Step() {
     MakeCurrent();
     TimeState& t = time_;
     double real = RealClock();
-    float dt = t.captureFramerate > 0 ? 1.f / static_cast<float>(t.captureFramerate)
-                                      : static_cast<float>(std::max(0.0, real - t.realtimeSinceStartup));
-    if (t.captureFramerate <= 0 && t.frameCount == 0) dt = 1.f / 60.f;
-    dt = std::min(dt, t.maximumDeltaTime);
+    // Game time is summed in double so that capture-rate runs land exactly on their frame times.
+    double exact = t.captureFramerate > 0 ? 1.0 / t.captureFramerate : std::max(0.0, real - t.realtimeSinceStartup);
+    if (t.captureFramerate <= 0 && t.frameCount == 0) exact = 1.0 / 60.0;
+    exact = std::min(exact, static_cast<double>(t.maximumDeltaTime));
+    const float dt = static_cast<float>(exact);
     t.realtimeSinceStartup = real;
     ++t.frameCount;
     t.unscaledDeltaTime = dt;
     t.deltaTime = dt * t.timeScale;
-    t.time += t.deltaTime;
-    t.unscaledTime += dt;
+    t.time += exact * t.timeScale;
+    t.unscaledTime += exact;
 
     // 1. input
     input_.BeginFrame(dt);
