@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "framework/GameEvent.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A listener component that notes what it hears and can be told to act inside a delivery.
+class Ear : public Component, public EventListener<GameEvent> {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    std::function<void(GameEvent&)> react;
+    void OnEnable() override { EventStartListening<GameEvent>(this); }
+    void OnDisable() override { EventStopListening<GameEvent>(this); }
+    void OnEvent(GameEvent e) override {
+        std::string line = id + ":" + e.EventName.str();
+        if (e.EventValue) line += "=" + e.EventValue->str();
+        log->push_back(line);
+        if (react) react(e);
+    }
+};
+
+struct Fixture {
+    std::vector<std::string> log;
+    test::TestWorld w;
+    Ear* Add(std::string id) {
+        return w.Create(id)->AddComponent<Ear>([&](Ear& e) {
+            e.log = &log;
+            e.id = id;
+        });
+    }
+};
+
+TEST(GameEvents, RaiseFormsCarryOnlyWhatTheyAreGiven) {
+    test::TestWorld w;
+    GameEvent::Trigger("RELEASEBOMB", Vec3(1, 2, 3));
+    GameEvent::Trigger("SECTIONDONE", "Player");
+    GameEvent::Trigger("SectionStart");
+    auto& all = w.events().All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].pos, Vec3(1, 2, 3));
+    EXPECT_FALSE(all[0].value);
+    EXPECT_EQ(all[1].value, "Player");
+    EXPECT_EQ(all[1].pos, Vec3(0, 0, 0));  // a value raise after a position raise has the zero position
+    EXPECT_FALSE(all[2].value);            // a name-only raise after a value raise has no value
+}
+
+TEST(GameEvents, ListenersHearInTheOrderTheyStartedAndNestedEventsFinishFirst) {
+    Fixture f;
+    auto* manager = f.Add("manager");
+    f.Add("boss");
+    f.Add("camera");
+    manager->react = [](GameEvent& e) {
+        if (e.EventName == "SectionStart") GameEvent::Trigger("BossScore");
+    };
+    GameEvent::Trigger("SectionStart");
+    EXPECT_THAT(f.log, ElementsAre("manager:SectionStart", "manager:BossScore", "boss:BossScore",
+                                   "camera:BossScore", "boss:SectionStart", "camera:SectionStart"));
+}
+
+TEST(GameEvents, EachListenerGetsItsOwnCopy) {
+    Fixture f;
+    auto* first = f.Add("first");
+    f.Add("second");
+    first->react = [](GameEvent& e) {
+        e.EventName = "Changed";
+        e.EventValue = EventText("tampered");
+    };
+    GameEvent::Trigger("CROWN", "a-rather-long-player-name-that-does-not-fit-inline-anywhere");
+    EXPECT_THAT(f.log, ElementsAre("first:CROWN=a-rather-long-player-name-that-does-not-fit-inline-anywhere",
+                                   "second:CROWN=a-rather-long-player-name-that-does-not-fit-inline-anywhere"));
+}
+
+TEST(GameEvents, StartingAndStoppingDuringADeliveryIsSafe) {
+    Fixture f;
+    auto* a = f.Add("a");
+    auto* b = f.Add("b");
+    auto* c = f.Add("c");
+    Ear* late = nullptr;
+    a->react = [&](GameEvent& e) {
+        if (e.EventName != "GameOver") return;
+        b->SetEnabled(false);  // stops before its turn: hears nothing
+        a->SetEnabled(false);  // stops itself while it runs
+        late = f.Add("late");  // starts now: waits for the next raise
+    };
+    GameEvent::Trigger("GameOver", "Player");
+    EXPECT_THAT(f.log, ElementsAre("a:GameOver=Player", "c:GameOver=Player"));
+    f.log.clear();
+    b->SetEnabled(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);  // in the list once
+    GameEvent::Trigger("RESETCAM");
+    EXPECT_THAT(f.log, ElementsAre("c:RESETCAM", "late:RESETCAM", "b:RESETCAM"));
+    EXPECT_EQ(EventBus<GameEvent>::Current()->ListenerCount(), 4u);  // the recorder, c, late, b
+    (void)late;
+    (void)c;
+}
+
+TEST(GameEvents, DisabledListenersAndOtherNamesHearNothingLater) {
+    Fixture f;
+    auto* a = f.Add("a");
+    a->gameObject()->SetActive(false);
+    GameEvent::Trigger("SectionCompleted", "Player");
+    a->gameObject()->SetActive(true);
+    EXPECT_TRUE(f.log.empty());
+    GameEvent::Trigger("gameover");
+    GameEvent::Trigger("GameOver ");
+    EXPECT_EQ(f.w.events().Count("GameOver"), 0);
+}
+
+TEST(GameEvents, TheOtherRecordTypesTravelOnTheirOwnLists) {
+    test::TestWorld w;
+    struct Coins : EventListener<PointsEvent>, EventListener<LevelEvent> {
+        int points = 0, starts = 0;
+        void OnEvent(PointsEvent e) override { points += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
+        void OnEvent(LevelEvent e) override { starts += e.EventType == LevelEventTypes::LevelStart && !e.OriginCharacter; }
+    } coins;
+    EventStartListening<PointsEvent>(&coins);
+    EventStartListening<LevelEvent>(&coins);
+    PointsEvent::Trigger(PointsMethods::AddCoin, 5);
+    PointsEvent::Trigger(PointsMethods::Add, 100);
+    PointsEvent::Trigger(PointsMethods::AddCoin, 3);
+    LevelEvent::Trigger(LevelEventTypes::LevelStart);
+    EXPECT_EQ(coins.points, 8);
+    EXPECT_EQ(coins.starts, 1);
+    EXPECT_EQ(w.events().All().size(), 0u);
+}
+
+}  // namespace
+}  // namespace isle
