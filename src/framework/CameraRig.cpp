@@ -1,0 +1,69 @@
+#include "framework/CameraRig.h"
+
+#include <algorithm>
+
+namespace isle {
+
+void CameraRig::OnEnable() { world().GetSystem<CameraRigs>().Add(this); }
+
+void CameraRig::OnDisable() {
+    if (auto* rigs = world().FindSystem<CameraRigs>()) rigs->Remove(this);
+}
+
+void CameraRigs::Add(CameraRig* rig) {
+    Remove(rig);
+    active_.push_back(rig);
+}
+
+void CameraRigs::Remove(CameraRig* rig) { std::erase(active_, rig); }
+
+CameraRig* CameraRigs::Live() const {
+    CameraRig* best = nullptr;
+    for (auto it = active_.rbegin(); it != active_.rend(); ++it)
+        if (!best || (*it)->Priority > best->Priority) best = *it;
+    return best;
+}
+
+Transform* CameraRigs::MainCamera() {
+    if (!mainCamera || !mainCamera->gameObject()->activeInHierarchy()) {
+        GameObject* found = world().FindWithTag("MainCamera");
+        mainCamera = found ? found->transform() : nullptr;
+    }
+    return mainCamera.Get();
+}
+
+void CameraRigs::UpdateMainCamera() {
+    const int64_t frame = world().time().frameCount;
+    if (frame == lastFrame_) return;
+    const float dt = lastFrame_ < 0 ? 0.f : world().time().unscaledDeltaTime;
+    lastFrame_ = frame;
+
+    CameraRig* rig = Live();
+    Transform* cam = MainCamera();
+    if (!rig || !cam) {
+        live_ = rig;
+        return;
+    }
+    if (live_ != rig) {
+        // The first rig of the scene cuts in; later ones blend from the camera's current pose.
+        blending_ = live_ && rig->BlendTime > 0;
+        blendElapsed_ = 0;
+        fromPosition_ = cam->Position();
+        fromRotation_ = cam->Rotation();
+        live_ = rig;
+    } else if (blending_) {
+        blendElapsed_ += dt;
+    }
+
+    Transform* to = rig->transform();
+    if (blending_ && blendElapsed_ < rig->BlendTime) {
+        const float k = math::SmoothStep(0, 1, blendElapsed_ / rig->BlendTime);
+        cam->SetPositionAndRotation(math::Lerp(fromPosition_, to->Position(), k),
+                                    math::Slerp(fromRotation_, to->Rotation(), k));
+        return;
+    }
+    blending_ = false;
+    cam->SetPositionAndRotation(to->Position(), to->Rotation());
+}
+
+}  // namespace isle

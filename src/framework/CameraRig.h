@@ -1,0 +1,52 @@
+#pragma once
+// Camera rigs switched by activation: of the rigs active in the scene, the one with the highest
+// priority drives the main camera (the most recently activated one among equals). When another rig
+// takes over, the camera blends from where it was to the new rig over that rig's BlendTime.
+
+#include <vector>
+
+#include "engine/World.h"
+
+namespace isle {
+
+class CameraRig : public Component {
+public:
+    CameraRig() { receivesFrameHooks_ = false; }
+
+    int Priority = 10;
+    float BlendTime = 0.5f;  // seconds; 0 cuts at once
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class CameraRigs final : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+
+    // The object the rigs move: set here, or the active object tagged "MainCamera".
+    Ref<Transform> mainCamera;
+
+    CameraRig* Live() const;
+    bool Blending() const { return blending_; }
+    // Moves the main camera to the live rig (once a frame; drawing calls it too, so the order of
+    // the systems does not matter).
+    void UpdateMainCamera();
+    void OnDraw() override { UpdateMainCamera(); }
+
+private:
+    friend class CameraRig;
+    void Add(CameraRig* rig);
+    void Remove(CameraRig* rig);
+    Transform* MainCamera();
+
+    std::vector<CameraRig*> active_;  // in activation order
+    Ref<CameraRig> live_;
+    bool blending_ = false;
+    float blendElapsed_ = 0;
+    Vec3 fromPosition_{0, 0, 0};
+    Quat fromRotation_{1, 0, 0, 0};
+    int64_t lastFrame_ = -1;
+};
+
+}  // namespace isle

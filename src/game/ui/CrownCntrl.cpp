@@ -1,0 +1,18 @@
+#include "game/ui/CrownCntrl.h"
+
+namespace isle {
+
+void CrownCntrl::OnEnable() { EventStartListening<GameEvent>(this); }
+void CrownCntrl::OnDisable() { EventStopListening<GameEvent>(this); }
+void CrownCntrl::Start() { SetCrown(false); }
+
+void CrownCntrl::OnEvent(GameEvent e) {
+    if (e.Is("SectionStart")) SetCrown(false);
+    else if (e.Is("CROWN")) SetCrown(e.HasValue(PlName));
+}
+
+void CrownCntrl::SetCrown(bool on) {
+    if (Crown) Crown->SetActive(on);
+}
+
+}  // namespace isle

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "framework/CameraRig.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+struct RigScene {
+    test::TestWorld w;
+    GameObject* camera;
+
+    RigScene() {
+        camera = w.Create("Main Camera");
+        camera->tag = "MainCamera";
+    }
+    CameraRig* Rig(const char* name, int priority, Vec3 pos, float blend = 0.5f) {
+        auto* go = w.Create(name);
+        go->transform()->SetPosition(pos);
+        return go->AddComponent<CameraRig>([&](CameraRig& r) {
+            r.Priority = priority;
+            r.BlendTime = blend;
+        });
+    }
+    Vec3 CamPos() const { return camera->transform()->Position(); }
+};
+
+TEST(CameraRig, HighestPriorityActiveRigDrivesTheCameraAndBlendsOnHandOver) {
+    RigScene s;
+    auto* low = s.Rig("Standby", 10, {0, 10, 0});
+    auto* high = s.Rig("GameOver", 20, {0, 20, 0});
+    s.w.Step();
+    EXPECT_EQ(s.w->GetSystem<CameraRigs>().Live(), high);
+    EXPECT_EQ(s.CamPos(), Vec3(0, 20, 0));  // the scene's first rig cuts in
+
+    high->gameObject()->SetActive(false);
+    s.w.Step(2);
+    EXPECT_EQ(s.w->GetSystem<CameraRigs>().Live(), low);
+    EXPECT_GT(s.CamPos().y, 10.f);
+    EXPECT_LT(s.CamPos().y, 20.f);
+    s.w.StepSeconds(0.5f);
+    EXPECT_EQ(s.CamPos(), Vec3(0, 10, 0));
+
+    // The rig keeps driving the camera as it moves.
+    low->transform()->SetPosition({3, 10, 0});
+    s.w.Step();
+    EXPECT_EQ(s.CamPos(), Vec3(3, 10, 0));
+}
+
+TEST(CameraRig, AmongEqualPrioritiesTheLastActivatedWinsAndNoRigLeavesTheCamera) {
+    RigScene s;
+    auto* a = s.Rig("A", 10, {1, 0, 0}, 0);
+    auto* b = s.Rig("B", 10, {2, 0, 0}, 0);
+    s.w.Step();
+    EXPECT_EQ(s.CamPos(), Vec3(2, 0, 0));
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    s.w.Step();
+    EXPECT_EQ(s.CamPos(), Vec3(1, 0, 0));
+
+    a->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(false);
+    s.w.Step();
+    EXPECT_EQ(s.w->GetSystem<CameraRigs>().Live(), nullptr);
+    EXPECT_EQ(s.CamPos(), Vec3(1, 0, 0));
+}
+
+}  // namespace
+}  // namespace isle
