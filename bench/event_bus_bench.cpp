@@ -1,0 +1,69 @@
+// A game event raised to 30 listeners: our bus beside boost::signals2 doing the same work, with the
+// heap allocations per raise counted.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <benchmark/benchmark.h>
+#include <boost/signals2.hpp>
+
+#include "framework/GameEvent.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kListeners = 30;
+
+struct Listener : isle::EventListener<isle::GameEvent> {
+    int heard = 0;
+    void OnEvent(isle::GameEvent e) override { heard += e.EventName == "SectionCompleted" && e.HasValue("Player"); }
+};
+
+void BM_GameEventBus(benchmark::State& state) {
+    isle::World world;
+    std::vector<Listener> listeners(kListeners);
+    for (auto& l : listeners) isle::EventStartListening<isle::GameEvent>(&l);
+    isle::GameEvent::Trigger("SectionCompleted", "Player");  // warm up
+    long before = g_allocations.load();
+    for (auto _ : state) isle::GameEvent::Trigger("SectionCompleted", "Player");
+    long allocs = g_allocations.load() - before;
+    state.counters["allocs_per_raise"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
+    benchmark::DoNotOptimize(listeners[0].heard);
+    for (auto& l : listeners) isle::EventStopListening<isle::GameEvent>(&l);
+}
+BENCHMARK(BM_GameEventBus);
+
+// The same record delivered through boost::signals2 to the same 30 handlers.
+void BM_Signals2(benchmark::State& state) {
+    boost::signals2::signal<void(isle::GameEvent)> signal;
+    std::vector<Listener> listeners(kListeners);
+    for (auto& l : listeners) signal.connect([&l](isle::GameEvent e) { l.OnEvent(e); });
+    auto raise = [&] {
+        isle::GameEvent e;
+        e.EventName = "SectionCompleted";
+        e.EventValue.emplace("Player");
+        signal(e);
+    };
+    raise();
+    long before = g_allocations.load();
+    for (auto _ : state) raise();
+    long allocs = g_allocations.load() - before;
+    state.counters["allocs_per_raise"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
+    benchmark::DoNotOptimize(listeners[0].heard);
+}
+BENCHMARK(BM_Signals2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
