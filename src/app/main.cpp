@@ -1,14 +1,23 @@
-#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
-#include "engine/World.h"
+#include "app/App.h"
 
-// Until a game scene exists the game runs an empty world for a few frames.
-int main() {
-    isle::WorldOptions options;
-    options.captureFramerate = 60;
-    isle::World world(options);
-    for (int i = 0; i < 10; ++i) world.Step();
-    std::printf("Isle Rush: no scene yet; ran an empty world for %lld frames.\n",
-                static_cast<long long>(world.time().frameCount));
-    return 0;
+#if defined(__SANITIZE_ADDRESS__)
+// The display libraries keep a few allocations until the process ends; our own leaks still count.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n";
+}
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return isle::RunGame(args, std::cout, std::cerr);
 }

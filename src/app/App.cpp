@@ -1,0 +1,168 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "content/BuiltInScenes.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#ifdef ISLE_HAS_RENDER
+#include "render/Renderer.h"
+#include "render/Window.h"
+#endif
+
+namespace isle {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) { g_interrupted = 1; }
+
+// The headless run stands still in time: every frame is exactly 1/60 s.
+constexpr int kHeadlessFramerate = 60;
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+void EchoConsole(World& world, std::ostream& out) {
+    world.console().echo = [&out](const LogEntry& e) {
+        if (e.level == LogLevel::Warning) out << "warning: ";
+        if (e.level == LogLevel::Error) out << "error: ";
+        out << e.text << '\n';
+        out.flush();
+    };
+}
+
+// The engine's screen follows the drawable size, so layouts and camera aspects match what is seen.
+void SetScreenSize(World&, int, int) {}
+
+bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
+    if (world.quitRequested || g_interrupted) return true;
+    if (o.frames > 0 && framesRun >= o.frames) return true;
+    return false;
+}
+
+}  // namespace
+
+int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    ParsedCommandLine parsed = ParseCommandLine(args);
+    if (parsed.error) {
+        err << "isle-rush: " << *parsed.error << '\n';
+        return 2;
+    }
+    AppOptions o = parsed.options;
+    if (o.help) {
+        out << UsageText("isle-rush") << "\nScenes: ";
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        out << JoinNames(registry.Names()) << " (default " << kDefaultScene << ")\n";
+        return 0;
+    }
+    SceneRegistry registry;
+    RegisterBuiltInScenes(registry);
+    if (o.scene.empty()) o.scene = kDefaultScene;
+    if (!registry.Has(o.scene)) {
+        err << "isle-rush: unknown scene '" << o.scene << "'; known scenes: " << JoinNames(registry.Names()) << '\n';
+        return 2;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        err << "isle-rush: --screenshot needs a window; run without --headless (under xvfb-run where there is no "
+               "display)\n";
+        return 2;
+    }
+#ifndef ISLE_HAS_RENDER
+    if (!o.headless) {
+        err << "isle-rush: this build has no window; run it with --headless\n";
+        return 2;
+    }
+#endif
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+
+    g_interrupted = 0;
+    auto previousInt = std::signal(SIGINT, OnInterrupt);
+    auto previousTerm = std::signal(SIGTERM, OnInterrupt);
+
+    SettingsStore settings(o.dataDir);
+#ifdef ISLE_HAS_RENDER
+    std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
+    if (!o.headless) {
+        std::string error;
+        window = Window::Open({"Isle Rush", o.windowWidth, o.windowHeight}, error);
+        if (!window) {
+            err << "isle-rush: " << error << " (try --headless, or run under xvfb-run)\n";
+            std::signal(SIGINT, previousInt);
+            std::signal(SIGTERM, previousTerm);
+            return 1;
+        }
+    }
+#endif
+    int status = 0;
+    {
+        WorldOptions wo;
+        wo.seed = o.seed;
+        wo.captureFramerate = o.headless ? kHeadlessFramerate : 0;
+        World world(wo);
+        EchoConsole(world, out);
+        int screenW = o.windowWidth, screenH = o.windowHeight;
+#ifdef ISLE_HAS_RENDER
+        Renderer* renderer = nullptr;
+        if (window) {
+            screenW = window->DrawableWidth();
+            screenH = window->DrawableHeight();
+            renderer = &world.GetSystem<Renderer>();
+            std::string error;
+            if (!renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
+            (void)renderer;
+        }
+#endif
+        SetScreenSize(world, screenW, screenH);
+        registry.Build(o.scene, world);
+
+        auto started = std::chrono::steady_clock::now();
+        int64_t frames = 0;
+        while (!ShouldStop(world, frames, o)) {
+#ifdef ISLE_HAS_RENDER
+            if (window) {
+                if (!window->PumpEvents(world.input())) break;
+                SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
+            }
+#endif
+            world.Step();
+            ++frames;
+#ifdef ISLE_HAS_RENDER
+            if (window) {
+                bool last = ShouldStop(world, frames, o) || world.input().GetKey(Key::Escape);
+                if (last && !o.screenshot.empty()) {
+                    std::string error;
+                    if (window->SaveScreenshot(o.screenshot, error)) {
+                        out << "screenshot: " << o.screenshot.string() << '\n';
+                    } else {
+                        err << "isle-rush: " << error << '\n';
+                        status = 1;
+                    }
+                }
+                window->Present();
+                if (world.input().GetKey(Key::Escape)) break;
+            }
+#endif
+        }
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (frames > 0)
+            out << "Isle Rush: " << frames << " frames of " << o.scene << " in " << seconds << " s, "
+                << seconds * 1000.0 / static_cast<double>(frames) << " ms a frame\n";
+        world.console().echo = nullptr;
+    }
+    if (!settings.Save()) status = status ? status : 1;
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    return status;
+}
+
+}  // namespace isle

@@ -1,0 +1,165 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <vector>
+
+namespace isle {
+
+namespace {
+
+// A handler returns an error message, or nothing when the value was taken.
+using Apply = std::function<std::optional<std::string>(AppOptions&, std::string_view value)>;
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty: a switch without a value
+    std::string_view help;
+    Apply apply;
+};
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+const std::vector<OptionSpec>& Options() {
+    static const std::vector<OptionSpec> options = {
+        {"--scene", "NAME", "the scene to play (default: the game)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             if (v.empty()) return "--scene needs a scene name";
+             o.scene = v;
+             return std::nullopt;
+         }},
+        {"--headless", "", "run the frames without a window",
+         [](AppOptions& o, std::string_view) -> std::optional<std::string> {
+             o.headless = true;
+             return std::nullopt;
+         }},
+        {"--frames", "N", "stop after N frames (N >= 1)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             auto n = ParseNumber<int64_t>(v);
+             if (!n || *n < 1) return "--frames needs a whole number of at least 1, not " + Quote(v);
+             o.frames = *n;
+             return std::nullopt;
+         }},
+        {"--seed", "N", "seed of the random numbers (default 1)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             auto n = ParseNumber<uint64_t>(v);
+             if (!n) return "--seed needs a whole number of 0 or more, not " + Quote(v);
+             o.seed = *n;
+             return std::nullopt;
+         }},
+        {"--data-dir", "DIR", "folder of the saved settings (default: $XDG_DATA_HOME/isle-rush)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             if (v.empty()) return "--data-dir needs a folder";
+             o.dataDir = std::filesystem::path(v);
+             return std::nullopt;
+         }},
+        {"--window", "WxH", "window size in pixels (default 540x1170)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             auto x = v.find('x');
+             std::optional<int> w, h;
+             if (x != std::string_view::npos) {
+                 w = ParseNumber<int>(v.substr(0, x));
+                 h = ParseNumber<int>(v.substr(x + 1));
+             }
+             if (!w || !h) return "--window needs a size like 540x1170, not " + Quote(v);
+             if (*w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide || *h > kMaxWindowSide)
+                 return "--window sides must be between " + std::to_string(kMinWindowSide) + " and " +
+                        std::to_string(kMaxWindowSide) + " pixels, not " + Quote(v);
+             o.windowWidth = *w;
+             o.windowHeight = *h;
+             return std::nullopt;
+         }},
+        {"--screenshot", "FILE", "write a PNG of the last frame (needs a window)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             if (v.empty()) return "--screenshot needs a file name";
+             o.screenshot = std::filesystem::path(v);
+             return std::nullopt;
+         }},
+        {"--help", "", "show this help",
+         [](AppOptions& o, std::string_view) -> std::optional<std::string> {
+             o.help = true;
+             return std::nullopt;
+         }},
+    };
+    return options;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (auto& o : Options())
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
+    ParsedCommandLine out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        if (name == "-h") name = "--help";
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) {
+            out.error = arg.starts_with("-") ? "unknown option " + Quote(name) + " (try --help)"
+                                             : "unexpected argument " + Quote(arg) + " (try --help)";
+            return out;
+        }
+        std::string_view value;
+        if (spec->valueName.empty()) {
+            if (inlineValue) {
+                out.error = std::string(spec->name) + " takes no value";
+                return out;
+            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            out.error = std::string(spec->name) + " needs a value (" + std::string(spec->valueName) + ")";
+            return out;
+        }
+        if (auto error = spec->apply(out.options, value)) {
+            out.error = std::move(error);
+            return out;
+        }
+    }
+    return out;
+}
+
+std::string UsageText(std::string_view program) {
+    std::string text = "Usage: " + std::string(program) + " [options]\n\nOptions:\n";
+    for (auto& o : Options()) {
+        std::string left = "  " + std::string(o.name);
+        if (!o.valueName.empty()) left += " " + std::string(o.valueName);
+        if (left.size() < 22) left.resize(22, ' ');
+        else left += "  ";
+        text += left + std::string(o.help) + "\n";
+    }
+    return text;
+}
+
+std::filesystem::path DefaultDataDir(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+    if (xdgDataHome && *xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute()) return std::filesystem::path(xdgDataHome) / "isle-rush";
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "isle-rush";
+    return std::filesystem::path("isle-rush-data");
+}
+
+}  // namespace isle

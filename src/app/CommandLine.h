@@ -1,0 +1,41 @@
+#pragma once
+// The game's command line: a table of options, parsed into AppOptions with a clear message for
+// anything it cannot use.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace isle {
+
+struct AppOptions {
+    std::string scene;  // empty: the default scene
+    bool headless = false;
+    int64_t frames = 0;  // 0: until the window closes or the game quits
+    uint64_t seed = 1;
+    std::filesystem::path dataDir;  // empty: DefaultDataDir()
+    int windowWidth = 540;
+    int windowHeight = 1170;
+    std::filesystem::path screenshot;  // empty: none
+    bool help = false;
+};
+
+struct ParsedCommandLine {
+    AppOptions options;
+    // Set when the arguments cannot be used; the program prints it and exits with status 2.
+    std::optional<std::string> error;
+};
+
+// `args` excludes the program name. Both "--flag value" and "--flag=value" are read.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// The option list printed by --help.
+std::string UsageText(std::string_view program);
+
+// $XDG_DATA_HOME/isle-rush, else $HOME/.local/share/isle-rush, else ./isle-rush-data.
+std::filesystem::path DefaultDataDir(const char* xdgDataHome, const char* home);
+
+}  // namespace isle

@@ -1,0 +1,48 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL ES 3.0 context, portrait by default and resizable.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Input.h"
+
+struct SDL_Window;
+
+namespace isle {
+
+struct WindowOptions {
+    std::string title = "Isle Rush";
+    int width = 540;
+    int height = 1170;
+};
+
+class Window {
+public:
+    // Null, with the reason in `error`, when there is no display or no GL ES 3.0.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Hands this frame's SDL events to `input`. Returns false once the window was asked to close.
+    bool PumpEvents(InputState& input);
+    // GL pixels, which may differ from window points on high-density displays.
+    int DrawableWidth() const { return drawableWidth_; }
+    int DrawableHeight() const { return drawableHeight_; }
+    void Present();
+    // Writes the frame drawn but not yet presented as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    Window() = default;
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool closeRequested_ = false;
+};
+
+}  // namespace isle
