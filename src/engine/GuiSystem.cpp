@@ -1,0 +1,136 @@
+#include "engine/GuiSystem.h"
+
+#include <algorithm>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
+#include "engine/TextLabel.h"
+
+namespace isle {
+
+void GuiSystem::Add(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    c->order_ = ++nextOrder_;
+    canvases_.push_back(c);
+}
+
+void GuiSystem::Remove(Canvas* c) { std::erase(canvases_, c); }
+
+void GuiSystem::CanvasesInOrder(std::vector<Canvas*>& out) const {
+    out.assign(canvases_.begin(), canvases_.end());
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order_ < b->order_;
+    });
+}
+
+namespace {
+bool CatchesTaps(const GameObject* go) {
+    if (auto* img = go->GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+    if (auto* t = go->GetComponent<TextLabel>(); t && t->enabled() && t->raycastTarget && !t->worldSpace) return true;
+    if (auto* b = go->GetComponent<Button>(); b && b->enabled()) return true;
+    if (auto* f = go->GetComponent<InputField>(); f && f->enabled()) return true;
+    if (auto* s = go->GetComponent<Slider>(); s && s->enabled()) return true;
+    return false;
+}
+}  // namespace
+
+// Depth first in drawing order, so the last element hit is the one on top.
+void GuiSystem::Walk(GameObject* go, Vec2 p, float alpha, bool isRoot, GameObject*& top) const {
+    if (!go->activeInHierarchy()) return;
+    // A canvas below another is walked as its own, in its own order.
+    if (!isRoot) {
+        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) return;
+    }
+    bool blocks = true;
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha *= std::clamp(g->alpha, 0.f, 1.f);
+        blocks = g->blocksRaycasts;
+    }
+    // Invisible or see-through panels let taps through to whatever lies below, children included.
+    if (!blocks || alpha <= 0) return;
+    if (auto* rt = go->GetComponent<RectTransform>(); rt && CatchesTaps(go) && rt->ScreenRect().Contains(p)) top = go;
+    for (Transform* child : go->transform()->Children()) Walk(child->gameObject(), p, alpha, false, top);
+}
+
+GameObject* GuiSystem::RaycastTop(Vec2 screen) const {
+    CanvasesInOrder(scratch_);
+    GameObject* top = nullptr;
+    for (Canvas* c : scratch_) {
+        GameObject* go = c->gameObject();
+        // Groups above the canvas count too.
+        float alpha = 1;
+        if (Transform* parent = go->transform()->Parent()) {
+            alpha = CanvasGroup::EffectiveAlpha(parent->gameObject());
+            if (!CanvasGroup::EffectiveBlocksRaycasts(parent->gameObject())) continue;
+        }
+        Walk(go, screen, alpha, true, top);
+    }
+    return top;
+}
+
+Component* GuiSystem::ControlOf(GameObject* top) const {
+    if (!top) return nullptr;
+    for (const Transform* t = top->transform(); t; t = t->Parent()) {
+        GameObject* go = t->gameObject();
+        if (auto* b = go->GetComponent<Button>(); b && b->enabled()) return b;
+        if (auto* f = go->GetComponent<InputField>(); f && f->enabled()) return f;
+    }
+    return nullptr;
+}
+
+Button* GuiSystem::ButtonAt(Vec2 screen) const { return dynamic_cast<Button*>(ControlOf(RaycastTop(screen))); }
+
+bool GuiSystem::IsPointerOverGui() const { return RaycastTop(world().input().PointerPosition()) != nullptr; }
+
+void GuiSystem::OnUpdate(float, float) {
+    InputState& in = world().input();
+    if (in.PointerDown()) {
+        Component* control = ControlOf(RaycastTop(in.PointerPosition()));
+        pressed_ = control;
+        // A tap anywhere else ends the edit of a focused field.
+        if (focused_ && focused_.Get() != control) {
+            InputField* f = focused_.Get();
+            focused_ = nullptr;
+            f->EndEdit();
+        }
+    }
+    if (in.PointerUp()) {
+        Component* pressed = pressed_.Get();
+        pressed_ = nullptr;
+        if (pressed && ControlOf(RaycastTop(in.PointerPosition())) == pressed &&
+            pressed->isActiveAndEnabled() && CanvasGroup::EffectiveInteractable(pressed->gameObject())) {
+            if (auto* b = dynamic_cast<Button*>(pressed)) {
+                b->Press();
+            } else if (auto* f = dynamic_cast<InputField*>(pressed); f && f->interactable) {
+                f->Focus();
+                focused_ = f;
+            }
+        }
+    }
+    if (InputField* f = focused_.Get()) {
+        if (!f->isFocused()) {
+            focused_ = nullptr;
+        } else if (in.GetKeyDown(Key::Return)) {
+            focused_ = nullptr;
+            f->EndEdit();
+        } else if (in.GetKeyDown(Key::Backspace)) {
+            f->Backspace();
+        }
+    }
+}
+
+namespace {
+GuiSystem& G() { return World::Require().GetSystem<GuiSystem>(); }
+}  // namespace
+
+bool EventSystem::sendNavigationEvents() { return G().sendNavigationEvents; }
+void EventSystem::SetSendNavigationEvents(bool on) { G().sendNavigationEvents = on; }
+bool EventSystem::IsPointerOverGameObject() { return G().IsPointerOverGui(); }
+
+}  // namespace isle

@@ -1,0 +1,61 @@
+#pragma once
+// Taps on the GUI. In the frame the primary pointer is released over the same button it went down
+// on, that button's onClick runs: only the topmost element under the pointer counts (later
+// canvases and higher sortingOrder on top, then later siblings, children over parents). Elements
+// under a canvas group with alpha 0 or blocksRaycasts off let taps through; a group with
+// interactable off keeps the tap but its buttons do not fire.
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+namespace isle {
+
+class Button;
+class Canvas;
+class Component;
+class GameObject;
+class InputField;
+
+class GuiSystem : public WorldSystem {
+public:
+    explicit GuiSystem(World& w) : WorldSystem(w) {}
+
+    // Keyboard and controller focus moves between controls; the screens switch it with their panels.
+    bool sendNavigationEvents = true;
+
+    // The topmost element under a screen point that catches taps, or null.
+    GameObject* RaycastTop(Vec2 screen) const;
+    // The button (or input field) a tap at this point would reach, or null.
+    Button* ButtonAt(Vec2 screen) const;
+    bool IsPointerOverGui() const;
+    // Canvases in drawing order: lowest sortingOrder first, ties in enabling order.
+    void CanvasesInOrder(std::vector<Canvas*>& out) const;
+
+    void OnUpdate(float dt, float unscaledDt) override;
+
+private:
+    friend class Canvas;
+    void Add(Canvas* c);
+    void Remove(Canvas* c);
+    void Walk(GameObject* go, Vec2 p, float alpha, bool isRoot, GameObject*& top) const;
+    // The control a tap on `top` reaches: its nearest button or input field.
+    Component* ControlOf(GameObject* top) const;
+
+    std::vector<Canvas*> canvases_;
+    uint64_t nextOrder_ = 0;
+    Ref<Component> pressed_;  // what the pointer went down on
+    Ref<InputField> focused_;
+    mutable std::vector<Canvas*> scratch_;
+};
+
+// The navigation switch and the pointer test, on the current world.
+struct EventSystem {
+    static bool sendNavigationEvents();
+    static void SetSendNavigationEvents(bool on);
+    static bool IsPointerOverGameObject();
+};
+
+}  // namespace isle

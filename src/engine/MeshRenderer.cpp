@@ -1,0 +1,12 @@
+#include "engine/MeshRenderer.h"
+
+#include "engine/Transform.h"
+
+namespace isle {
+
+Bounds MeshRenderer::WorldBounds() const {
+    if (!mesh) return Renderer::WorldBounds();
+    return mesh->bounds.Transformed(transform()->LocalToWorld());
+}
+
+}  // namespace isle

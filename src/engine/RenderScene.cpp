@@ -1,0 +1,86 @@
+#include "engine/RenderScene.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/TrailRenderer.h"
+
+namespace isle {
+
+namespace {
+template <class T> void AddOnce(std::vector<T*>& v, T* p) {
+    if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+// Keeps the order: cameras and renderers are drawn in it.
+template <class T> void RemoveKeepingOrder(std::vector<T*>& v, T* p) {
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
+void RenderScene::Add(Camera* c) { AddOnce(cameras_, c); }
+void RenderScene::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
+void RenderScene::Add(Renderer* r) { AddOnce(renderers_, r); }
+void RenderScene::Remove(Renderer* r) { RemoveKeepingOrder(renderers_, r); }
+void RenderScene::Add(ParticleSystem* p) { AddOnce(particles_, p); }
+void RenderScene::Remove(ParticleSystem* p) {
+    auto it = std::find(particles_.begin(), particles_.end(), p);
+    if (it != particles_.end()) *it = nullptr;  // compacted after the step, which may be under way
+}
+void RenderScene::Add(TrailRenderer* t) { AddOnce(trails_, t); }
+void RenderScene::Remove(TrailRenderer* t) { RemoveKeepingOrder(trails_, t); }
+
+void RenderScene::CamerasByDepth(std::vector<Camera*>& out) const {
+    out.assign(cameras_.begin(), cameras_.end());
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderScene::OnAnimate(float dt) {
+    for (size_t i = 0; i < particles_.size(); ++i)
+        if (particles_[i]) particles_[i]->Simulate(dt);
+    std::erase(particles_, nullptr);
+}
+
+void RenderScene::UpdateVisibility() {
+    changed_.clear();
+    for (Renderer* r : renderers_) {
+        bool seen = false;
+        const Bounds b = r->WorldBounds();
+        const int layer = r->gameObject()->layer;
+        for (Camera* c : cameras_)
+            if (c->DrawsLayer(layer) && c->Sees(b)) {
+                seen = true;
+                break;
+            }
+        if (seen != r->visible_) {
+            r->visible_ = seen;
+            changed_.emplace_back(r);
+        }
+    }
+    // Hooks run after the pass, so they may switch renderers and cameras freely.
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        Renderer* r = changed_[i].Get();
+        if (!r) continue;
+        const bool seen = r->visible_;
+        GameObject* go = r->gameObject();
+        for (size_t k = 0; k < go->Components().size(); ++k) {
+            Component* c = go->Components()[k].get();
+            if (c->IsDestroyed()) continue;
+            if (seen)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
+        }
+    }
+    changed_.clear();
+}
+
+void RenderScene::OnDraw() {
+    const float now = static_cast<float>(world().time().time);
+    for (size_t i = 0; i < trails_.size(); ++i) trails_[i]->Sample(now);
+    UpdateVisibility();
+}
+
+}  // namespace isle
