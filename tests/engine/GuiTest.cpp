@@ -1,0 +1,305 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GuiSystem.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
+#include "engine/TextLabel.h"
+#include "support/TestWorld.h"
+
+using namespace isle;
+
+namespace isle {
+void PrintTo(const Rect& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")"; }
+}  // namespace isle
+
+namespace {
+
+// A screen of the default 1080 × 2340 with one canvas, and helpers to put panels and buttons on it.
+struct GuiFixture : ::testing::Test {
+    test::TestWorld w;
+    GameObject* canvas = nullptr;
+    std::vector<std::string> clicks;
+
+    void SetUp() override { canvas = MakeCanvas("Canvas", 0); }
+
+    GameObject* MakeCanvas(const char* name, int order) {
+        auto* go = w.Create(name);
+        go->AddComponent<Canvas>([&](Canvas& c) { c.sortingOrder = order; });
+        return go;
+    }
+    // A rectangle centred at `centre` (pixels, with the canvas's bottom-left anchor).
+    static RectTransform* Place(GameObject* go, Vec2 centre, Vec2 size) {
+        return go->AddComponent<RectTransform>([&](RectTransform& r) {
+            r.anchorMin = r.anchorMax = {0, 0};
+            r.anchoredPosition = centre;
+            r.sizeDelta = size;
+        });
+    }
+    GameObject* Panel(const char* name, GameObject* parent, Vec2 centre = {540, 1170}, Vec2 size = {1080, 2340}) {
+        auto* go = w.Create(name, parent->transform());
+        Place(go, centre, size);
+        return go;
+    }
+    Button* MakeButton(const char* name, GameObject* parent, Vec2 centre, Vec2 size = {200, 100}) {
+        auto* go = w.Create(name, parent->transform());
+        Place(go, centre, size);
+        go->AddComponent<Image>();
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener([this, n = std::string(name)] { clicks.push_back(n); });
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(GuiFixture, TapRunsTheButtonUnderTheFingerOnly) {
+    MakeButton("Play", canvas, {540, 600});
+    MakeButton("Shop", canvas, {540, 900});
+    w.Tap({560, 620});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Play"));
+    w.Tap({540, 900});
+    w.Tap({10, 10});  // empty screen
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Play", "Shop"));
+}
+
+TEST_F(GuiFixture, ClickNeedsTheReleaseOnTheButtonItWentDownOn) {
+    MakeButton("Play", canvas, {540, 600});
+    MakeButton("Shop", canvas, {540, 900});
+    w.Press({540, 600});
+    w.Step();
+    w.MoveTo({540, 900});
+    w.Step();
+    w.Release();
+    w.Step();
+    // Dragging off and back on still counts, as long as the release is on the same button.
+    w.Press({540, 600});
+    w.Step();
+    w.MoveTo({540, 1500});
+    w.Step();
+    w.MoveTo({545, 605});
+    w.Step();
+    w.Release();
+    w.Step();
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Play"));
+    // The action runs once, in the frame of the release.
+    w.Step(5);
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(GuiFixture, OnlyTheTopmostOfOverlappingButtonsFires) {
+    MakeButton("Back", canvas, {540, 600});
+    MakeButton("Front", canvas, {540, 600});  // later sibling: drawn over the first
+    w.Tap({540, 600});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Front"));
+
+    // A canvas with a higher sorting order is on top even when it was made first.
+    clicks.clear();
+    auto* popup = MakeCanvas("Popup", 5);
+    MakeButton("Popup", popup, {540, 600});
+    auto* low = MakeCanvas("Low", -1);
+    MakeButton("Low", low, {540, 600});
+    w.Tap({540, 600});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Popup"));
+
+    // A plain panel image over a button keeps the tap from it; a label over it lets it through.
+    clicks.clear();
+    popup->SetActive(false);
+    auto* cover = Panel("Cover", canvas, {540, 600}, {400, 400});
+    cover->AddComponent<TextLabel>()->text = "Hello";
+    w.Tap({540, 600});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Front"));
+    cover->AddComponent<Image>();
+    w.Tap({540, 600});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Front"));
+    EXPECT_TRUE(w->GetSystem<GuiSystem>().IsPointerOverGui());
+}
+
+TEST_F(GuiFixture, CanvasGroupsDecideWhetherButtonsBelowThemFire) {
+    struct Case {
+        const char* what;
+        float alpha;
+        bool interactable, blocksRaycasts, active;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"shown", 1, true, true, true, true},
+        {"faded out", 0, true, true, true, false},
+        {"half faded", 0.5f, true, true, true, true},
+        {"not interactable", 1, false, true, true, false},
+        {"taps pass through", 1, true, false, true, false},
+        {"panel hidden", 1, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        clicks.clear();
+        auto* panel = Panel(c.what, canvas);
+        panel->AddComponent<CanvasGroup>([&](CanvasGroup& g) {
+            g.alpha = c.alpha;
+            g.interactable = c.interactable;
+            g.blocksRaycasts = c.blocksRaycasts;
+        });
+        // Nested one level deeper, so the group acts through a parent.
+        auto* inner = Panel("Inner", panel);
+        MakeButton(c.what, inner, {540, 600});
+        panel->SetActive(c.active);
+        w.Tap({540, 600});
+        EXPECT_EQ(clicks.size(), c.fires ? 1u : 0u) << c.what;
+        w->DestroyImmediate(panel);
+    }
+}
+
+TEST_F(GuiFixture, TransparentPanelOnTopLetsTapsReachTheButtonBelow) {
+    MakeButton("Under", canvas, {540, 600});
+    auto* overlay = Panel("FadedScreen", canvas);
+    overlay->AddComponent<Image>();
+    auto* group = overlay->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; });
+    MakeButton("OnOverlay", overlay, {540, 600});
+    w.Tap({540, 600});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Under"));
+    // Once the screen fades in, its own button takes the tap.
+    group->alpha = 1;
+    w.Tap({540, 600});
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Under", "OnOverlay"));
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(overlay->transform()->GetChild(0)->gameObject()), 1);
+}
+
+TEST_F(GuiFixture, DisabledOrNonInteractableButtonDoesNotFireAndStillBlocks) {
+    MakeButton("Under", canvas, {540, 600});
+    Button* top = MakeButton("Top", canvas, {540, 600});
+    top->interactable = false;
+    w.Tap({540, 600});
+    top->SetEnabled(false);  // only its image is left to catch the tap
+    w.Tap({540, 600});
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(GuiFixture, RectanglesFollowAnchorsPivotsParentsAndCanvasScale) {
+    auto* bar = w.Create("TopBar", canvas->transform());
+    auto* barRt = bar->AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = {0, 1};
+        r.anchorMax = {1, 1};
+        r.pivot = {0.5f, 1};
+        r.sizeDelta = {-40, 200};  // 20 px margins, 200 high
+        r.anchoredPosition = {0, -10};
+    });
+    EXPECT_EQ(barRt->ScreenRect(), Rect(20, 2130, 1040, 200));
+    auto* coin = w.Create("Coin", bar->transform());
+    auto* coinRt = coin->AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = r.anchorMax = {1, 0.5f};
+        r.pivot = {1, 0.5f};
+        r.sizeDelta = {100, 50};
+        r.anchoredPosition = {-10, 0};
+    });
+    EXPECT_EQ(coinRt->ScreenRect(), Rect(950, 2205, 100, 50));
+    // A punch of the scale grows it around its pivot.
+    coin->transform()->SetLocalScale({2, 2, 1});
+    EXPECT_EQ(coinRt->ScreenRect(), Rect(850, 2180, 200, 100));
+
+    // Laid out for half the screen's size, everything doubles.
+    canvas->GetComponent<Canvas>()->referenceResolution = {540, 1170};
+    coin->transform()->SetLocalScale({1, 1, 1});
+    EXPECT_EQ(barRt->ScreenRect(), Rect(40, 1920, 1000, 400));
+    EXPECT_EQ(coinRt->ScreenRect(), Rect(820, 2070, 200, 100));
+    coinRt->SetScreenPosition({300, 300});
+    EXPECT_NEAR(coinRt->ScreenPosition().x, 300, 1e-3f);
+    EXPECT_NEAR(coinRt->ScreenPosition().y, 300, 1e-3f);
+}
+
+TEST(Slider, ValueStaysBetweenTheEndsAndDrivesTheFill) {
+    test::TestWorld w;
+    auto* go = w.Create("Progress");
+    auto* fill = w.Create("Fill", go->transform())->AddComponent<Image>([](Image& i) { i.type = Image::Type::Filled; });
+    auto* s = go->AddComponent<Slider>([&](Slider& sl) { sl.fillImage = fill; });
+    std::vector<float> seen;
+    s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    s->SetMaxValue(10);
+    s->SetValue(4);
+    EXPECT_FLOAT_EQ(s->normalizedValue(), 0.4f);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.4f);
+    s->SetValue(14);
+    EXPECT_FLOAT_EQ(s->value(), 10);
+    s->SetValue(-3);
+    EXPECT_FLOAT_EQ(s->value(), 0);
+    s->SetValue(0);  // unchanged: no notification
+    EXPECT_THAT(seen, ::testing::ElementsAre(4, 10, 0));
+    // Lowering the maximum below the value pulls the value down with it.
+    s->SetValue(8);
+    s->SetMaxValue(5);
+    EXPECT_FLOAT_EQ(s->value(), 5);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1);
+    // Equal ends do not divide by zero.
+    s->SetMaxValue(0);
+    EXPECT_FLOAT_EQ(s->normalizedValue(), 0);
+}
+
+TEST_F(GuiFixture, InputFieldFocusesOnTapAndEndsTheEditWithItsText) {
+    auto* go = w.Create("Name", canvas->transform());
+    Place(go, {540, 1500}, {600, 120});
+    auto* field = go->AddComponent<InputField>([](InputField& f) { f.characterLimit = 5; });
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](std::string t) { ended.push_back(t); });
+    field->AppendText("ignored");  // not focused yet
+    w.Tap({540, 1500});
+    ASSERT_TRUE(field->isFocused());
+    field->AppendText("Zoë Rush");
+    EXPECT_EQ(field->text, "Zoë R");  // five characters, the two-byte one whole
+    w.Key(Key::Backspace, true);
+    w.Step();
+    w.Key(Key::Backspace, false);
+    w.Step();
+    EXPECT_EQ(field->text, "Zoë ");
+    w.Tap({100, 100});  // a tap elsewhere ends the edit
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_THAT(ended, ::testing::ElementsAre("Zoë "));
+    w.Tap({540, 1500});
+    field->AppendText("X");
+    w.Key(Key::Return, true);
+    w.Step();
+    EXPECT_THAT(ended, ::testing::ElementsAre("Zoë ", "Zoë X"));
+}
+
+TEST(ActionList, RunsInOrderAndSurvivesChangesWhileRunning) {
+    ActionList list;
+    std::vector<int> calls;
+    ActionList::ListenerId second = 0;
+    list.AddListener([&] {
+        calls.push_back(1);
+        list.RemoveListener(second);               // skipped this run
+        list.AddListener([&] { calls.push_back(4); });  // waits for the next run
+    });
+    second = list.AddListener([&] { calls.push_back(2); });
+    list.AddListener([&] { calls.push_back(3); });
+    list.Invoke();
+    EXPECT_THAT(calls, ::testing::ElementsAre(1, 3));
+    calls.clear();
+    list.RemoveAllListeners();
+    list.Invoke();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(list.ListenerCount(), 0);
+}
+
+TEST(TextLabel, RichTextTagsAreReadOnlyWhenOn) {
+    test::TestWorld w;
+    auto* label = w.Create("Combo")->AddComponent<TextLabel>();
+    label->text = "x<color=#FF000080>3</color> <b>Combo</b> <wave>!";
+    std::vector<TextLabel::Run> runs;
+    label->Runs(runs);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[1].text, "3");
+    EXPECT_EQ(runs[1].color, Color::FromBytes(255, 0, 0, 128));
+    EXPECT_TRUE(runs[3].bold);
+    EXPECT_EQ(label->VisibleText(), "x3 Combo <wave>!");  // unknown tags stay as written
+    label->richText = false;
+    EXPECT_EQ(label->VisibleText(), label->text);
+    label->text = "<color=#GG0000>bad";
+    label->richText = true;
+    EXPECT_EQ(label->VisibleText(), "<color=#GG0000>bad");
+}
