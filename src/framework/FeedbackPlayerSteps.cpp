@@ -1,0 +1,65 @@
+#include "framework/FeedbackPlayerSteps.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "tween/Tween.h"
+
+namespace isle {
+
+void FeedbackCameraShake::Play(Vec3, float intensity) {
+    Transform* t = Target.Get();
+    if (!t) return;
+    Tweens::Kill(t, true);  // a shake in progress ends at its rest pose before the next starts
+    Tweens::ShakePosition(t, Duration, Strength * intensity, Vibrato);
+}
+
+void FeedbackCameraShake::Stop() {
+    if (Transform* t = Target.Get()) Tweens::Kill(t, true);
+}
+
+void FeedbackScalePunch::Initialize(GameObject* owner) {
+    if (!Target && owner) Target = owner->transform();
+    if (Target) {
+        restScale_ = Target->LocalScale();
+        haveRest_ = true;
+    }
+}
+
+void FeedbackScalePunch::Play(Vec3, float intensity) {
+    if (!Target) Initialize(owner());
+    Transform* t = Target.Get();
+    if (!t) return;
+    // Punches stack badly: each would start from the last one's swing.
+    Tweens::Kill(t);
+    if (haveRest_) t->SetLocalScale(restScale_);
+    Tweens::PunchScale(t, Punch * intensity, Duration, Vibrato, Elasticity);
+}
+
+void FeedbackScalePunch::Stop() { Reset(); }
+
+void FeedbackScalePunch::Reset() {
+    Transform* t = Target.Get();
+    if (!t) return;
+    Tweens::Kill(t);
+    if (haveRest_) t->SetLocalScale(restScale_);
+}
+
+void SoundRequests::Play(std::string_view clip, float volume, Vec3 position) {
+    Request r{std::string(clip), volume, position};
+    if (sink) sink(r);
+    if (capacity == 0) return;
+    if (played_.size() >= capacity) played_.erase(played_.begin());
+    played_.push_back(std::move(r));
+}
+
+int SoundRequests::Count(std::string_view clip) const {
+    return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](auto& r) { return r.clip == clip; }));
+}
+
+void FeedbackSound::Play(Vec3 position, float intensity) {
+    if (Clip.empty()) return;
+    World::Require().GetSystem<SoundRequests>().Play(Clip, Volume * intensity, position);
+}
+
+}  // namespace isle

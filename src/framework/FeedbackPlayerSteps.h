@@ -1,0 +1,74 @@
+#pragma once
+// The effects a designer can list in a FeedbackPlayer.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "framework/FeedbackPlayer.h"
+
+namespace isle {
+
+// Shakes a transform (the camera rig, usually) for a moment; the strength scales with the intensity.
+class FeedbackCameraShake : public FeedbackStep {
+public:
+    Ref<Transform> Target;  // none: the main camera's transform
+    float Duration = 0.2f;
+    float Strength = 0.3f;
+    int Vibrato = 20;
+
+    void Play(Vec3 position, float intensity) override;
+    void Stop() override;
+};
+
+// Punches the scale of a transform out and back.
+class FeedbackScalePunch : public FeedbackStep {
+public:
+    Ref<Transform> Target;  // none: the owner's transform
+    Vec3 Punch{0.2f, 0.2f, 0.2f};
+    float Duration = 0.2f;
+    int Vibrato = 0;
+    float Elasticity = 0;
+
+    void Initialize(GameObject* owner) override;
+    void Play(Vec3 position, float intensity) override;
+    void Stop() override;
+    void Reset() override;
+
+private:
+    Vec3 restScale_{1, 1, 1};
+    bool haveRest_ = false;
+};
+
+// Where sounds go. Headless it only keeps the requests; the app sets `sink` to real audio.
+class SoundRequests final : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+    struct Request {
+        std::string clip;
+        float volume;
+        Vec3 position;
+    };
+    void Play(std::string_view clip, float volume, Vec3 position);
+    const std::vector<Request>& Played() const { return played_; }
+    int Count(std::string_view clip) const;
+    std::function<void(const Request&)> sink;
+    size_t capacity = 256;  // oldest requests are dropped beyond this
+
+private:
+    std::vector<Request> played_;
+};
+
+// Asks the platform to play a named clip.
+class FeedbackSound : public FeedbackStep {
+public:
+    std::string Clip;
+    float Volume = 1;
+
+    void Play(Vec3 position, float intensity) override;
+};
+
+}  // namespace isle

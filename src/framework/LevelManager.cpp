@@ -1,0 +1,15 @@
+#include "framework/LevelManager.h"
+
+namespace isle {
+
+void LevelManager::OnEnable() { EventStartListening<PointsEvent>(this); }
+void LevelManager::OnDisable() { EventStopListening<PointsEvent>(this); }
+
+void LevelManager::Start() { LevelEvent::Trigger(LevelEventTypes::LevelStart); }
+
+void LevelManager::OnEvent(PointsEvent e) {
+    if (e.PointsMethod == PointsMethods::Add) Points += e.Points;
+    else if (e.PointsMethod == PointsMethods::Set) Points = e.Points;
+}
+
+}  // namespace isle

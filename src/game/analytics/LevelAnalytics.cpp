@@ -1,0 +1,25 @@
+#include "game/analytics/LevelAnalytics.h"
+
+#include <string>
+
+#include "game/core/MyGameManager.h"
+
+namespace isle {
+
+std::string LevelAnalytics::ProgressionName() { return "Level " + std::to_string(MyGameManager::CurLevelNum); }
+
+void LevelAnalytics::Awake() {
+    if (!client) client = ProgressClient::Default();
+    client->Initialize();
+}
+
+void LevelAnalytics::OnEnable() { EventStartListening<GameEvent>(this); }
+void LevelAnalytics::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void LevelAnalytics::OnEvent(GameEvent e) {
+    if (e.Is("SectionStart")) client->NewProgressionEvent(ProgressionStatus::Start, ProgressionName());
+    else if (e.Is("SectionCompleted")) client->NewProgressionEvent(ProgressionStatus::Complete, ProgressionName());
+    else if (e.Is("GameOver")) client->NewProgressionEvent(ProgressionStatus::Fail, ProgressionName());
+}
+
+}  // namespace isle

@@ -1,0 +1,238 @@
+#include "game/core/LevelSectionSpawner.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/Console.h"
+#include "engine/Random.h"
+#include "game/camera/SetColor.h"
+#include "game/core/MyGameManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/ui/GUIManager.h"
+
+#if __has_include("game/enemies/RagdollScript.h")
+#include "game/enemies/RagdollScript.h"
+#define ISLE_HAS_RAGDOLLS 1
+#endif
+
+namespace isle {
+
+namespace {
+int CountEnemies(GameObject* section) {
+#ifdef ISLE_HAS_RAGDOLLS
+    std::vector<RagdollScript*> found;
+    section->GetComponentsInChildren<RagdollScript>(found, true);
+    return static_cast<int>(found.size());
+#else
+    (void)section;
+    return 0;
+#endif
+}
+
+int LastLevelNum() { return MyGameManager::CurLevelNum <= 0 ? 0 : MyGameManager::CurLevelNum - 1; }
+
+std::string WithoutClone(std::string name) {
+    static constexpr std::string_view kClone = "(Clone)";
+    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at))
+        name.erase(at, kClone.size());
+    return name;
+}
+}  // namespace
+
+void LevelSectionSpawner::Start() { lastLevelNum = LastLevelNum(); }
+
+void LevelSectionSpawner::OnEnable() {
+    EventStartListening<GameEvent>(this);
+    EventStartListening<LevelEvent>(this);
+}
+
+void LevelSectionSpawner::OnDisable() {
+    EventStopListening<GameEvent>(this);
+    EventStopListening<LevelEvent>(this);
+}
+
+void LevelSectionSpawner::OnEvent(LevelEvent e) {
+    if (e.EventType != LevelEventTypes::LevelStart) return;
+    CurSectionNum = 0;
+    enemyDown = 0;
+    ChooseColorSet();
+    lastLevelNum = LastLevelNum();
+    CreateNewSection(true);
+    UpdateLevelBar();
+}
+
+void LevelSectionSpawner::OnEvent(GameEvent e) {
+    if (!e.Is("RAGDOLLDOWN") || !e.HasValue("Enemy")) return;
+    // A section that was never built (the player ran past the last one) has nothing to count down.
+    auto it = EnemiesPerSecion.find(CurSectionNum);
+    if (it == EnemiesPerSecion.end()) return;
+    ++enemyDown;
+    UpdateLevelBar();
+    it->second -= 1;
+    // One completion a build: enemies counted past zero must not win the level twice.
+    if (it->second <= 0 && !completionStarted_) {
+        completionStarted_ = true;
+        StartRoutine(WaitForAndDone(1.f));
+    }
+}
+
+Routine LevelSectionSpawner::WaitForAndDone(float _timeToWait) {
+    co_await Wait(_timeToWait);
+    GameEvent::Trigger(SectionCompleted, "Player");
+}
+
+void LevelSectionSpawner::UpdateLevelBar() {
+    if (GUIManager* gui = GUIManager::Instance())
+        gui->UpdateHealthBar(static_cast<float>(enemyDown), 0.f, static_cast<float>(enemyInLevel), "Level");
+}
+
+void LevelSectionSpawner::CreateNewSection(bool _showSection) {
+    const int levels = static_cast<int>(levelsData.size());
+    if (levels == 0) {
+        Debug::LogWarning("The level table is empty; no level was built");
+        return;
+    }
+    // After the last level the last one is played again; a number far past the table, or below it,
+    // is brought back inside too.
+    if (MyGameManager::CurLevelNum >= levels) MyGameManager::CurLevelNum = lastLevelNum;
+    if (MyGameManager::CurLevelNum >= levels) MyGameManager::CurLevelNum = levels - 1;
+    if (MyGameManager::CurLevelNum < 0) MyGameManager::CurLevelNum = 0;
+
+    if (CurrentLevelData.Castle) CurrentLevelData.Castle->gameObject()->SetActive(false);
+    if (CurrentLevelData.Enviroment) CurrentLevelData.Enviroment->gameObject()->SetActive(false);
+
+    int index = testingLevel != 0 ? testingLevel : MyGameManager::CurLevelNum;
+    if (index < 0 || index >= levels) {
+        Debug::LogWarning("testingLevel " + std::to_string(testingLevel) + " is not in the level table");
+        index = MyGameManager::CurLevelNum;
+    }
+    curLevelIndex_ = index;
+    CurrentLevelData = levelsData[index];
+    EnemiesPerSecion = {};
+    completionStarted_ = false;
+
+    const bool byName = poolSearchSetting == SearchPoolTag::Name;
+    LevelData& level = CurrentLevelData;
+    if (!level.randomCreation) {
+        DisableAll();
+        ActivateLevelObjects();
+        for (size_t k = 0; k < level.sectionEnviroments.size(); ++k) {
+            const PrefabRef& t = level.sectionEnviroments[k].sectionTemplate;
+            if (!t) continue;
+            PlaceSection(static_cast<int>(k), byName ? t->Name() : t->Tag(), byName, _showSection);
+        }
+    } else if (playerWasDead) {
+        // The failed attempt is rebuilt in the same order. Its keys are read before the clear, since
+        // a copy that is destroyed on return would be gone after it.
+        allSec = listSections;
+        std::vector<std::string> keys;
+        keys.reserve(allSec.size());
+        for (const Ref<GameObject>& s : allSec) keys.push_back(!s ? std::string() : byName ? WithoutClone(s->name) : s->tag);
+        DisableAll();
+        ActivateLevelObjects();
+        for (int k = 0; k < level.numOfSections; ++k) {
+            if (k >= static_cast<int>(keys.size()) || keys[k].empty()) {
+                Debug::LogWarning("Section " + std::to_string(k) + " of the last attempt is gone; it was not rebuilt");
+                continue;
+            }
+            PlaceSection(k, keys[k], byName, _showSection);
+        }
+        allSec.clear();
+    } else {
+        DisableAll();
+        ActivateLevelObjects();
+        // The table's own order is shuffled, so it stays changed for the next visit of this level.
+        std::vector<SectionEnviroment>& table = levelsData[index].sectionEnviroments;
+        const int n = static_cast<int>(table.size());
+        for (int i = 0; i < n; ++i) std::swap(table[i], table[Random::Range(0, n - 1)]);
+        level.sectionEnviroments = table;
+        if (n > 0) {
+            for (int k = 0; k < level.numOfSections; ++k) {
+                const PrefabRef& t = table[Random::Range(0, n - 1)].sectionTemplate;
+                if (!t) continue;
+                PlaceSection(k, byName ? t->Name() : t->Tag(), byName, _showSection);
+            }
+        }
+        if (level.Castle) {
+            Vec3 p = level.Castle->Position();
+            p.z = level.numOfSections <= 0 ? 16.f : minSpaceIsland * static_cast<float>(level.numOfSections - 1) + 16.f;
+            level.Castle->SetPosition(p);
+        }
+    }
+
+    ColorLevel();
+    GameEvent::Trigger(SectionCreated);
+    auto it = EnemiesPerSecion.find(CurSectionNum);
+    enemyInLevel = it == EnemiesPerSecion.end() ? 0 : it->second;
+    Debug::Log("<Color=Blue>Enemies Total: " + std::to_string(enemyInLevel) + " </Color>");
+}
+
+void LevelSectionSpawner::ActivateLevelObjects() {
+    if (CurrentLevelData.Enviroment) CurrentLevelData.Enviroment->gameObject()->SetActive(true);
+    if (CurrentLevelData.Castle) CurrentLevelData.Castle->gameObject()->SetActive(true);
+}
+
+void LevelSectionSpawner::PlaceSection(int k, std::string_view key, bool byName, bool show) {
+    ObjectPooler* pool = ObjectPooler::SharedInstance.Get();
+    GameObject* copy = nullptr;
+    if (pool) copy = byName ? pool->GetPooledObjectByName(key) : pool->GetPooledObjectByTag(key);
+    if (!copy) {
+        Debug::LogWarning("No free section \"" + std::string(key) + "\" in the pool; section " + std::to_string(k) +
+                          " was left out");
+        return;
+    }
+    newSection = copy;
+    copy->transform()->SetParent(CurrentLevelData.Enviroment.Get(), false);
+    copy->transform()->SetLocalPosition({0.f, 0.f, minSpaceIsland * static_cast<float>(k)});
+    copy->SetActive(show);
+    EnemiesPerSecion[k] = CountEnemies(copy);
+    listSections.emplace_back(copy);
+}
+
+void LevelSectionSpawner::DisableAll() {
+    ObjectPooler* pool = ObjectPooler::SharedInstance.Get();
+    for (const Ref<GameObject>& s : listSections)
+        if (s && pool) pool->ReturnToPool(s.Get());
+    listSections.clear();
+    if (CurrentLevelData.Enviroment) CurrentLevelData.Enviroment->gameObject()->SetActive(false);
+    for (const Ref<GameObject>& env : AllEnviroments)
+        if (env) env->SetActive(false);
+}
+
+// ---------------------------------------------------------------- level colours
+
+void LevelSectionSpawner::ChooseColorSet() {
+    if (playerWasDead) return;  // a lost level keeps its colours
+    const int count = static_cast<int>(SectionColors.size());
+    if (count == 0) return;
+    // The last set is never picked.
+    CurrentSectionColor = SectionColors[Random::Range(0, count - 1)];
+}
+
+void LevelSectionSpawner::ColorLevel() {
+    if (MyGameManager::CurLevelNum < 1) return;  // the first level keeps its authored look
+    setColorCurEnv.clear();
+    if (CurrentLevelData.Enviroment) {
+        std::vector<SetColor*> found;
+        CurrentLevelData.Enviroment->gameObject()->GetComponentsInChildren<SetColor>(found, true);
+        for (SetColor* c : found) setColorCurEnv.emplace_back(c);
+    }
+    const Color ground =
+        CurrentLevelData.UseGroundColor ? CurrentLevelData.GroundColor : CurrentSectionColor.GroundColor;
+    for (const Ref<SetColor>& c : setColorCurEnv) {
+        if (!c || !c->gameObject()->CompareTag("Ground")) continue;
+        if (c->gameObject()->name == "ISLAND1") {
+            c->Color1 = Color::White();
+            c->Color2 = ground;
+        } else {
+            c->Color1 = ground;
+        }
+        c->DoChangeColor(0.5f);
+    }
+    if (SetColor* water = CurrentLevelData.WaterColor.Get()) {
+        water->Color1 = CurrentSectionColor.fogColor;
+        water->DoChangeColor(0.5f);
+    }
+}
+
+}  // namespace isle

@@ -1,0 +1,77 @@
+#pragma once
+// Lays out the current level from pooled sections at every level start, counts the enemies of each
+// section down as they fall, and declares the level completed when the player's section is cleared.
+// It also tints every level after the first with a colour set.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/GameEvent.h"
+#include "framework/SceneSingleton.h"
+#include "game/core/LevelData.h"
+#include "game/core/SearchPoolTag.h"
+
+namespace isle {
+
+class SetColor;
+
+class LevelSectionSpawner : public SceneSingleton<LevelSectionSpawner>,
+                            public EventListener<GameEvent>,
+                            public EventListener<LevelEvent> {
+public:
+    static constexpr const char* SectionStart = "SectionStart";
+    static constexpr const char* SectionCompleted = "SectionCompleted";
+    static constexpr const char* SectionCreated = "SectionCreated";
+    static constexpr const char* SectionPrepare = "SectionPrepare";
+
+    // --- designer fields ---
+    int testingLevel = 0;
+    float minSpaceIsland = 16;
+    std::vector<Ref<Transform>> PatrollPoints;
+    SearchPoolTag poolSearchSetting = SearchPoolTag::Tag;
+    std::vector<Ref<GameObject>> AllEnviroments;  // every level's environment, hidden at each rebuild
+    std::vector<LevelData> levelsData;
+    std::vector<isle::SectionColors> SectionColors;
+
+    // --- state read by the rest of the game ---
+    LevelData CurrentLevelData;
+    std::vector<Ref<GameObject>> listSections;
+    std::map<int, int> EnemiesPerSecion;
+    int CurSectionNum = 0;
+    bool playerWasDead = false;
+    isle::SectionColors CurrentSectionColor;
+    std::vector<Ref<SetColor>> setColorCurEnv;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Runs inside the bus's delivery: rebuilds the level.
+    void OnEvent(LevelEvent e) override;
+    // Runs inside the bus's delivery: counts fallen enemies down.
+    void OnEvent(GameEvent e) override;
+
+    void CreateNewSection(bool _showSection);
+    void DisableAll();
+    Routine WaitForAndDone(float _timeToWait);
+
+    int enemiesDown() const { return enemyDown; }
+    int enemiesInLevel() const { return enemyInLevel; }
+
+private:
+    void PlaceSection(int k, std::string_view key, bool byName, bool show);
+    void ActivateLevelObjects();
+    void ChooseColorSet();
+    void ColorLevel();
+    void UpdateLevelBar();
+
+    int lastLevelNum = 0;
+    int enemyDown = 0;
+    int enemyInLevel = 0;
+    Ref<GameObject> newSection;
+    std::vector<Ref<GameObject>> allSec;
+    int curLevelIndex_ = -1;  // the table entry CurrentLevelData was copied from
+    bool completionStarted_ = false;
+};
+
+}  // namespace isle

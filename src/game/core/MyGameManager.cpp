@@ -1,0 +1,185 @@
+#include "game/core/MyGameManager.h"
+
+#include <cmath>
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "engine/Camera.h"
+#include "engine/Console.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "game/core/ObjectPooler.h"
+#include "game/ui/GUIManager.h"
+
+namespace isle {
+
+int MyGameManager::CurLevelNum = 0;
+
+void ReleaseUnusedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void MyGameManager::Awake() {
+    if (DeletePlayerPrefs) {
+        Debug::Log("DELETE PLAYERPREFS");
+        Settings::DeleteKey(MaxPassedLevel_PPK);
+    }
+    CurLevelNum = Settings::GetInt(MaxPassedLevel_PPK, 0);
+    if (Settings::GetInt(ReloadLevel_PPK, 0) == 0 && SetCustomResolution) StartRoutine(CustomResolution());
+    Settings::SetInt(ReloadLevel_PPK, 0);
+}
+
+void MyGameManager::Start() {
+    if (LoadLevelFeedBack) LoadLevelFeedBack->Initialization(gameObject());
+    if (LevelWonFeedBack) LevelWonFeedBack->Initialization(gameObject());
+    if (SystemInfo::graphicsMemorySize() < DeviceMinMem) QualitySettings::SetShadowDistance(0);
+    // Game time moves 1/60 s a frame whatever the real frame time, as the rules are tuned for it.
+    Time::SetCaptureFramerate(60);
+    QualitySettings::SetVSyncCount(1);
+    QualitySettings::SetMaxQueuedFrames(1);
+    Application::SetTargetFrameRate(TargetFrameRate);
+    Debug::Log("START METHOD --> END");
+}
+
+void MyGameManager::OnEnable() { EventStartListening<GameEvent>(this); }
+void MyGameManager::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void MyGameManager::OnEvent(GameEvent e) {
+    GUIManager* gui = GUIManager::Instance();
+    if (e.Is(GAMEOVERSTR) && e.HasValue("Player")) {
+        Debug::Log("GAME OVER");
+        if (auto* spawner = LevelSectionSpawner::Instance()) spawner->playerWasDead = true;
+        playerDead = true;
+        if (gui) gui->SetDeathScreen(true, 1.0f);
+    } else if (e.Is("LASTHOLE")) {
+        if (isChecking) return;
+        isChecking = true;
+        StartRoutine(LevelCheck(0.2f, e.HasValue("Player")));
+    } else if (e.Is(BOSSFIGHT)) {
+        Debug::Log("BOSSFIGHT!!!!");
+    } else if (e.Is(LevelSectionSpawner::SectionStart)) {
+        ScoreEnemy = 0;
+        pressed = playerDead = isChecking = false;
+        if (gui) gui->SetEnemyScore("0");
+        ScorePlayer = 0;
+        if (gui) {
+            gui->SetPlayerScore("0");
+            gui->SetLevelName(std::to_string(CurLevelNum + 1), std::to_string(CurLevelNum + 2));
+        }
+        GameEvent::Trigger("BossScore");
+    } else if (e.Is("3PointUser")) {
+        ScorePlayer += 3;
+        ScoreUpdate();
+    } else if (e.Is("PointUser")) {
+        ScorePlayer += 1;
+        ScoreUpdate();
+    } else if (e.Is(LevelSectionSpawner::SectionCompleted) && e.HasValue("Player")) {
+        ReleaseUnusedMemory();
+        StartRoutine(LevelPassed());
+    } else if (e.Is(LevelSectionSpawner::SectionPrepare)) {
+        if (gui) gui->SetLevelScreen(true, 0.5f);
+    }
+}
+
+void MyGameManager::ScoreUpdate() {
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
+    gui->SetPlayerScore(std::to_string(ScorePlayer));
+    int toSolve = 0;
+    if (auto* spawner = LevelSectionSpawner::Instance()) toSolve = spawner->CurrentLevelData.PointsToSolve;
+    gui->UpdateHealthBar(static_cast<float>(ScorePlayer), 0.f, static_cast<float>(toSolve), "Player1");
+}
+
+void MyGameManager::Rebuild(const char* finalEvent, bool withValue) {
+    GameEvent::Trigger("RESETCAM");
+    if (LoadLevelFeedBack) LoadLevelFeedBack->PlayFeedbacks();
+    if (ObjectPooler* pool = ObjectPooler::SharedInstance.Get()) pool->DisableAll();
+    LevelEvent::Trigger(LevelEventTypes::LevelStart);
+    if (withValue) GameEvent::Trigger(finalEvent, "RESTART");
+    else GameEvent::Trigger(finalEvent);
+}
+
+void MyGameManager::RestartLevel() {
+    if (pressed) return;
+    pressed = true;
+    Rebuild(LevelSectionSpawner::SectionPrepare, true);
+}
+
+void MyGameManager::GoToNextLevel() { RestartLevel(); }
+
+void MyGameManager::GoToNextLevel_Start() {
+    if (pressed) return;
+    pressed = true;
+    Rebuild(LevelSectionSpawner::SectionStart, false);
+}
+
+void MyGameManager::StartNextLevel() {
+    if (!pressed) GameEvent::Trigger(LevelSectionSpawner::SectionStart);
+}
+
+void MyGameManager::CheckIfLevelSolved() { StartRoutine(LevelCheck(1.f, false)); }
+
+bool MyGameManager::EnemiesInCurSection() const {
+    auto* spawner = LevelSectionSpawner::Instance();
+    if (!spawner) return false;
+    auto it = spawner->EnemiesPerSecion.find(spawner->CurSectionNum);
+    return it != spawner->EnemiesPerSecion.end() && it->second > 0;
+}
+
+Routine MyGameManager::LevelCheck(float delay, bool isPlayer) {
+    co_await Wait(delay);
+    if (!isPlayer) {
+        GameEvent::Trigger(GAMEOVERSTR, "Player");
+    } else if (!playerDead) {
+        GameEvent::Trigger(LevelSectionSpawner::SectionCompleted);
+    }
+}
+
+Routine MyGameManager::LevelPassed() {
+    CurLevelNum += 1;
+    Settings::SetInt(MaxPassedLevel_PPK, CurLevelNum);
+    Settings::Save();
+    co_await Wait(0.2f);
+    if (LevelWonFeedBack) LevelWonFeedBack->PlayFeedbacks();
+    if (auto* spawner = LevelSectionSpawner::Instance()) spawner->playerWasDead = false;
+    if (GUIManager* gui = GUIManager::Instance()) gui->SetWonScreen(true, 2.0f);
+}
+
+Routine MyGameManager::CustomResolution() {
+    currentAspectRatio = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    skipOthers = false;
+    co_await NextFrame();
+    if (scaleDownFactor > 0) {
+        width = static_cast<int>(std::ceil(static_cast<float>(Screen::Width()) / scaleDownFactor));
+        height = static_cast<int>(std::ceil(static_cast<float>(Screen::Height()) / scaleDownFactor));
+    }
+    Screen::SetResolution(width, height, FullScreenMode::FullScreenWindow);
+    co_await NextFrame();
+    co_await NextFrame();
+    const float r = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    // Two decimals, so a rounding of the pixel size alone does not bring bars.
+    auto reduce = [](float v) { return static_cast<float>(static_cast<int>(v * 100.f)) / 100.f; };
+    Camera* cam = Camera::main();
+    if (reduce(currentAspectRatio) == reduce(r)) {
+        if (cam) cam->rect = Rect(0, 0, 1, 1);
+        skipOthers = true;
+        Debug::Log("Skip Others");
+    } else if (cam) {
+        if (currentAspectRatio > r) {
+            float w = r / currentAspectRatio;
+            cam->rect = Rect((1 - w) / 2, 0, w, 1);
+        } else {
+            float h = currentAspectRatio / r;
+            cam->rect = Rect(0, (1 - h) / 2, 1, h);
+        }
+    }
+    Debug::Log("New Resolutio: W: " + std::to_string(Screen::Width()) + " H: " + std::to_string(Screen::Height()));
+}
+
+}  // namespace isle

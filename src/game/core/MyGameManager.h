@@ -1,0 +1,76 @@
+#pragma once
+// The game manager: owns the current level number and keeps it across launches, counts the player's
+// score, decides from the game events when a level is won or lost, and offers the operations the
+// screen buttons call to rebuild and start levels. At creation it applies the device settings.
+
+#include "engine/Object.h"
+#include "framework/FeedbackPlayer.h"
+#include "framework/GameEvent.h"
+#include "framework/SceneSingleton.h"
+
+namespace isle {
+
+class MyGameManager : public SceneSingleton<MyGameManager>, public EventListener<GameEvent> {
+public:
+    static constexpr const char* GAMEOVERSTR = "GameOver";
+    static constexpr const char* BOSSFIGHT = "BOSSFIGHT";
+    static constexpr const char* MaxPassedLevel_PPK = "MaxPassedLevel";
+    static constexpr const char* ReloadLevel_PPK = "RELOADLEVEL";
+
+    // Zero-based index of the current level, one value for the whole program.
+    static int CurLevelNum;
+
+    // --- designer fields ---
+    int TargetFrameRate = 9999;
+    int DeviceMinMem = 1024;
+    bool SetCustomResolution = false;
+    float scaleDownFactor = 0;
+    int width = 0;
+    int height = 0;
+    bool DeletePlayerPrefs = false;
+    Ref<FeedbackPlayer> LoadLevelFeedBack;
+    Ref<FeedbackPlayer> LevelWonFeedBack;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Runs inside the bus's delivery; raises further events from the rebuild and start operations.
+    void OnEvent(GameEvent e) override;
+
+    // --- screen buttons ---
+    void RestartLevel();
+    void GoToNextLevel();
+    void GoToNextLevel_Start();
+    void StartNextLevel();
+    void CheckIfLevelSolved();
+
+    bool EnemiesInCurSection() const;
+
+    int scorePlayer() const { return ScorePlayer; }
+    int scoreEnemy() const { return ScoreEnemy; }
+    bool isPlayerDead() const { return playerDead; }
+    bool isPressed() const { return pressed; }
+    bool skipsOthers() const { return skipOthers; }
+
+    Routine LevelCheck(float delay, bool isPlayer);
+    Routine LevelPassed();
+    Routine CustomResolution();
+
+private:
+    void Rebuild(const char* finalEvent, bool withValue);
+    void ScoreUpdate();
+
+    int ScorePlayer = 0;
+    int ScoreEnemy = 0;
+    bool playerDead = false;
+    bool isChecking = false;
+    bool pressed = false;
+    float currentAspectRatio = 0;
+    bool skipOthers = false;
+};
+
+// Hands memory no longer in use back to the system, at a moment when a pause goes unnoticed.
+void ReleaseUnusedMemory();
+
+}  // namespace isle
