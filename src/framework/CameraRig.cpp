@@ -25,11 +25,10 @@ CameraRig* CameraRigs::Live() const {
 }
 
 Transform* CameraRigs::MainCamera() {
-    if (!mainCamera || !mainCamera->gameObject()->activeInHierarchy()) {
-        GameObject* found = world().FindWithTag("MainCamera");
-        mainCamera = found ? found->transform() : nullptr;
-    }
-    return mainCamera.Get();
+    if (mainCamera && mainCamera->gameObject()->activeInHierarchy()) return mainCamera.Get();
+    if (Camera* cam = Camera::main()) return cam->transform();
+    GameObject* found = world().FindWithTag("MainCamera");
+    return found ? found->transform() : nullptr;
 }
 
 void CameraRigs::UpdateMainCamera() {
@@ -50,20 +49,24 @@ void CameraRigs::UpdateMainCamera() {
         blendElapsed_ = 0;
         fromPosition_ = cam->Position();
         fromRotation_ = cam->Rotation();
+        if (auto* lens = cam->gameObject()->GetComponent<Camera>()) fromFieldOfView_ = lens->fieldOfView;
         live_ = rig;
     } else if (blending_) {
         blendElapsed_ += dt;
     }
 
     Transform* to = rig->transform();
+    Camera* lens = cam->gameObject()->GetComponent<Camera>();
     if (blending_ && blendElapsed_ < rig->BlendTime) {
         const float k = math::SmoothStep(0, 1, blendElapsed_ / rig->BlendTime);
         cam->SetPositionAndRotation(math::Lerp(fromPosition_, to->Position(), k),
                                     math::Slerp(fromRotation_, to->Rotation(), k));
+        if (lens && rig->FieldOfView > 0) lens->fieldOfView = math::Lerp(fromFieldOfView_, rig->FieldOfView, k);
         return;
     }
     blending_ = false;
     cam->SetPositionAndRotation(to->Position(), to->Rotation());
+    if (lens && rig->FieldOfView > 0) lens->fieldOfView = rig->FieldOfView;
 }
 
 }  // namespace isle

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/World.h"
 
 namespace isle {
@@ -15,6 +16,7 @@ public:
 
     int Priority = 10;
     float BlendTime = 0.5f;  // seconds; 0 cuts at once
+    float FieldOfView = 0;   // degrees; 0 leaves the camera's own
 
     void OnEnable() override;
     void OnDisable() override;
@@ -24,7 +26,7 @@ class CameraRigs final : public WorldSystem {
 public:
     using WorldSystem::WorldSystem;
 
-    // The object the rigs move: set here, or the active object tagged "MainCamera".
+    // The object the rigs move: set here, else the main camera's, else the object tagged "MainCamera".
     Ref<Transform> mainCamera;
 
     CameraRig* Live() const;
@@ -46,6 +48,7 @@ private:
     float blendElapsed_ = 0;
     Vec3 fromPosition_{0, 0, 0};
     Quat fromRotation_{1, 0, 0, 0};
+    float fromFieldOfView_ = 60;
     int64_t lastFrame_ = -1;
 };
 

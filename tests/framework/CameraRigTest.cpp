@@ -10,9 +10,12 @@ struct RigScene {
     test::TestWorld w;
     GameObject* camera;
 
+    Camera* lens;
+
     RigScene() {
         camera = w.Create("Main Camera");
         camera->tag = "MainCamera";
+        lens = camera->AddComponent<Camera>();
     }
     CameraRig* Rig(const char* name, int priority, Vec3 pos, float blend = 0.5f) {
         auto* go = w.Create(name);
@@ -29,17 +32,21 @@ TEST(CameraRig, HighestPriorityActiveRigDrivesTheCameraAndBlendsOnHandOver) {
     RigScene s;
     auto* low = s.Rig("Standby", 10, {0, 10, 0});
     auto* high = s.Rig("GameOver", 20, {0, 20, 0});
+    low->FieldOfView = 40;
     s.w.Step();
     EXPECT_EQ(s.w->GetSystem<CameraRigs>().Live(), high);
     EXPECT_EQ(s.CamPos(), Vec3(0, 20, 0));  // the scene's first rig cuts in
+    EXPECT_EQ(s.lens->fieldOfView, 60);      // a rig without a lens of its own leaves the camera's
 
     high->gameObject()->SetActive(false);
     s.w.Step(2);
     EXPECT_EQ(s.w->GetSystem<CameraRigs>().Live(), low);
     EXPECT_GT(s.CamPos().y, 10.f);
     EXPECT_LT(s.CamPos().y, 20.f);
+    EXPECT_GT(s.lens->fieldOfView, 40.f);
     s.w.StepSeconds(0.5f);
     EXPECT_EQ(s.CamPos(), Vec3(0, 10, 0));
+    EXPECT_EQ(s.lens->fieldOfView, 40);
 
     // The rig keeps driving the camera as it moves.
     low->transform()->SetPosition({3, 10, 0});
