@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "framework/CameraFollowEvent.h"
+#include "game/core/LevelSectionSpawner.h"
 
 namespace isle {
 
@@ -50,6 +51,10 @@ void MyCameraMgr::OnEvent(GameEvent e) {
 }
 
 void MyCameraMgr::MoveCamFollow(float time) {
+    // Past the last section there is nowhere to run to; a scene without sections has no such limit.
+    if (auto* builder = LevelSectionSpawner::Instance();
+        builder && builder->CurSectionNum >= static_cast<int>(builder->listSections.size()))
+        return;
     if (!followCam1 || followCam1->activeInHierarchy()) return;
     if (!plCharacter) {
         if (GameObject* player = world().FindWithTag("Player")) plCharacter = player->GetComponent<Character>();

@@ -2,6 +2,7 @@
 
 #include "framework/CameraController.h"
 #include "game/camera/MyCameraMgr.h"
+#include "game/core/LevelSectionSpawner.h"
 #include "support/TestWorld.h"
 
 namespace isle {
@@ -103,6 +104,18 @@ TEST(MyCameraMgr, RunRequestWhileFollowRigIsOnChangesNothing) {
     s.ExpectRigs(true, false, false, "after the ignored run");
     EXPECT_TRUE(s.controller->FollowsPlayer);
     EXPECT_EQ(s.standby->transform()->Position(), Vec3(4, 12, -14));
+}
+
+TEST(MyCameraMgr, NoRunPastTheLastPlacedSection) {
+    CameraScene s;
+    auto* builder = s.w.Create("Builder")->AddComponent<LevelSectionSpawner>();
+    builder->listSections = {s.w.Create("Island0"), s.w.Create("Island1")};
+    builder->CurSectionNum = 2;
+    s.mgr->MoveCamFollow(4);
+    EXPECT_FALSE(s.follow->activeSelf());
+    builder->CurSectionNum = 1;
+    s.mgr->MoveCamFollow(4);
+    EXPECT_TRUE(s.follow->activeSelf());
 }
 
 TEST(MyCameraMgr, RestartDuringARunKeepsTheNewLevelsFollowRig) {

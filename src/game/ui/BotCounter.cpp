@@ -1,0 +1,33 @@
+#include "game/ui/BotCounter.h"
+
+#include <string>
+
+namespace isle {
+
+void BotCounter::OnEnable() { EventStartListening<GameEvent>(this); }
+void BotCounter::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void BotCounter::OnEvent(GameEvent e) {
+    if (e.Is("SectionStart")) SetNumOfBots(0);
+}
+
+void BotCounter::SetNumOfBots(int value) {
+    numOfBots = value < 0 ? 0 : value;
+    if (value < 6) {
+        if (FeedBackCamZomReset) FeedBackCamZomReset->PlayFeedbacks();
+    } else if (FeedBackCamZoom) {
+        FeedBackCamZoom->PlayFeedbacks();
+    }
+    if (uiBots) uiBots->SetText(std::to_string(numOfBots));
+}
+
+void BotCounter::PlayFeedBackCollect() {
+    if (FeedBackCollect) FeedBackCollect->PlayFeedbacks();
+}
+
+void BotCounter::InitializeFeedbacks() {
+    for (auto* f : {&FeedBackCollect, &FeedBackCamZoom, &FeedBackCamZomReset})
+        if (*f) (*f)->Initialization(gameObject());
+}
+
+}  // namespace isle

@@ -1,0 +1,65 @@
+#include "game/ui/RankingManager.h"
+
+#include <algorithm>
+
+#include "engine/Console.h"
+#include "game/ui/EliminateScript.h"
+#include "game/ui/GUIManager.h"
+
+namespace isle {
+
+void RankingManager::OnEnable() { EventStartListening<GameEvent>(this); }
+void RankingManager::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void RankingManager::Start() {
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
+    allProgressBars = gui->HealthBars;
+    for (auto& bar : allProgressBars) {
+        if (!bar) continue;
+        auto same = [&](const Entry& e) { return e.first == bar->PlayerID; };
+        if (std::any_of(players.begin(), players.end(), same)) {
+            // One entry per competitor: a second bar with the same identifier would rank twice.
+            Debug::LogWarning("Ranking: a second bar for " + bar->PlayerID + " is left out");
+            continue;
+        }
+        players.emplace_back(bar->PlayerID, bar);
+    }
+    sortedPlayer.reserve(players.size());
+}
+
+void RankingManager::OnEvent(GameEvent e) {
+    if (e.Is("SectionStart") || e.Is("CHECKPOS")) {
+        StartRoutine(CheckRanking());
+    } else if (e.Is("ELEMINATE")) {
+        if (e.EventValue) Eliminate(e.EventValue->view());
+        StartRoutine(CheckRanking());
+    }
+}
+
+void RankingManager::Eliminate(std::string_view id) {
+    for (auto& [key, bar] : players)
+        if (key == id && bar) bar->gameObject()->SetActive(false);
+    std::erase_if(players, [&](const Entry& e) { return e.first == id; });
+}
+
+Routine RankingManager::CheckRanking() {
+    co_await NextFrame();
+    // Highest progress first; equal progress keeps the listed order. An insertion sort is stable
+    // and needs no buffer for the handful of competitors.
+    sortedPlayer.clear();
+    for (auto& entry : players)
+        if (entry.second) sortedPlayer.push_back(entry);
+    for (size_t i = 1; i < sortedPlayer.size(); ++i) {
+        for (size_t j = i; j > 0 && sortedPlayer[j].second->BarProgress > sortedPlayer[j - 1].second->BarProgress; --j)
+            std::swap(sortedPlayer[j], sortedPlayer[j - 1]);
+    }
+    for (size_t i = 0; i < sortedPlayer.size(); ++i) {
+        sortedPlayer[i].second->transform()->SetSiblingIndex(static_cast<int>(i));
+        if (i == 0) GameEvent::Trigger("CROWN", sortedPlayer[i].first);
+    }
+    if (EliminateScript* elim = EliminateScript::Instance())
+        elim->lastPosPlayer = sortedPlayer.empty() ? std::string() : sortedPlayer.back().first;
+}
+
+}  // namespace isle

@@ -1,0 +1,36 @@
+#pragma once
+// Orders the competitors' progress bars by progress whenever positions may have changed, reorders
+// them on screen, names the leader with "CROWN" and tells the elimination countdown who is last.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/GameEvent.h"
+#include "framework/ProgressBarWidget.h"
+#include "framework/SceneSingleton.h"
+
+namespace isle {
+
+class RankingManager : public SceneSingleton<RankingManager>, public EventListener<GameEvent> {
+public:
+    using Entry = std::pair<std::string, Ref<ProgressBarWidget>>;
+
+    std::vector<Ref<ProgressBarWidget>> allProgressBars;
+    // By PlayerID, in the order the bars were listed; eliminated players leave it.
+    std::vector<Entry> players;
+    std::vector<Entry> sortedPlayer;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Runs inside the bus's delivery; the ranking itself runs a frame later.
+    void OnEvent(GameEvent e) override;
+
+    Routine CheckRanking();
+
+private:
+    void Eliminate(std::string_view id);
+};
+
+}  // namespace isle
