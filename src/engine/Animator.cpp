@@ -278,10 +278,11 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     const int firstLoop = s.loop ? static_cast<int>(std::floor(from / s.length)) : 0;
     const int lastLoop = s.loop ? std::min(static_cast<int>(std::floor(to / s.length)), firstLoop + 8) : 0;
     for (int k = firstLoop; k <= lastLoop; ++k) {
-        for (auto& e : s.events) {
+        for (size_t i = 0; i < s.events.size(); ++i) {
+            const AnimationClipEvent& e = s.events[i];
             if (e.time < 0 || e.time > s.length) continue;
             const float at = static_cast<float>(k) * s.length + e.time;
-            if ((at > from || (includeFrom && at == from)) && at <= to) eventScratch_.push_back(e.name);
+            if ((at > from || (includeFrom && at == from)) && at <= to) eventScratch_.push_back(static_cast<int>(i));
         }
     }
 }
@@ -308,21 +309,24 @@ void Animator::Advance(float dt) {
     fresh_ = false;
     FireEvents(from, time_, inclusive);
     if (!eventScratch_.empty()) {
-        // Receivers may change this animator (set parameters, switch it off); the names are copied first.
-        std::vector<std::string> names;
-        names.swap(eventScratch_);
+        // Receivers may change this animator (set parameters, switch it off, swap its controller):
+        // the controller and state the events came from are held for the delivery.
+        AnimatorControllerRef held = bound_;
+        const AnimatorStateDef& fired = held->states[state_];
         Ref<GameObject> self(gameObject());
-        for (const std::string& n : names) {
+        for (size_t i = 0; i < eventScratch_.size(); ++i) {
+            const std::string& n = fired.events[eventScratch_[i]].name;
             GameObject* go = self.Get();
-            if (!go) break;
+            // An animator switched off or put away by a receiver stops delivering.
+            if (!go || IsDestroyed() || !isActiveAndEnabled()) break;
             for (size_t k = 0; k < go->Components().size(); ++k) {
                 Component* c = go->Components()[k].get();
                 if (c->IsDestroyed()) continue;
                 if (auto* r = dynamic_cast<AnimationEventReceiver*>(c)) r->OnAnimationEvent(n);
             }
         }
-        names.clear();
-        if (eventScratch_.capacity() < names.capacity()) eventScratch_.swap(names);
+        eventScratch_.clear();
+        if (!self || IsDestroyed()) return;
     }
     Pose();
 }

@@ -163,7 +163,7 @@ private:
     bool fresh_ = false;   // events at the state's very start still to fire
     bool resetOnEnable_ = true;
     bool registered_ = false;
-    std::vector<std::string> eventScratch_;
+    std::vector<int> eventScratch_;  // indices of the events passed this step
     mutable std::vector<std::string> warned_;
 };
 

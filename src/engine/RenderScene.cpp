@@ -43,7 +43,25 @@ void RenderScene::OnAnimate(float dt) {
     std::erase(particles_, nullptr);
 }
 
+namespace {
+void TellVisibility(GameObject* go, bool seen) {
+    for (size_t k = 0; k < go->Components().size(); ++k) {
+        Component* c = go->Components()[k].get();
+        if (c->IsDestroyed()) continue;
+        if (seen)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
+    }
+}
+}  // namespace
+
 void RenderScene::UpdateVisibility() {
+    for (size_t i = 0; i < hiddenByDisable_.size(); ++i) {
+        GameObject* go = hiddenByDisable_[i].Get();
+        if (go && go->activeInHierarchy()) TellVisibility(go, false);
+    }
+    hiddenByDisable_.clear();
     changed_.clear();
     for (Renderer* r : renderers_) {
         bool seen = false;
@@ -63,16 +81,7 @@ void RenderScene::UpdateVisibility() {
     for (size_t i = 0; i < changed_.size(); ++i) {
         Renderer* r = changed_[i].Get();
         if (!r) continue;
-        const bool seen = r->visible_;
-        GameObject* go = r->gameObject();
-        for (size_t k = 0; k < go->Components().size(); ++k) {
-            Component* c = go->Components()[k].get();
-            if (c->IsDestroyed()) continue;
-            if (seen)
-                c->OnBecameVisible();
-            else
-                c->OnBecameInvisible();
-        }
+        TellVisibility(r->gameObject(), r->visible_);
     }
     changed_.clear();
 }

@@ -60,6 +60,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
     std::vector<Ref<Renderer>> changed_;  // reused every pass
+    std::vector<Ref<GameObject>> hiddenByDisable_;
     uint64_t seeds_ = 0;
 };
 

@@ -77,11 +77,10 @@ void Renderer::OnDisable() {
     }
     if (visible_) {
         visible_ = false;
-        // Switching only the renderer off hides it from the cameras; a deactivated object is just reset.
-        GameObject* go = gameObject();
-        if (go->activeInHierarchy() && !go->IsDestroyed())
-            for (auto& c : go->Components())
-                if (!c->IsDestroyed()) c->OnBecameInvisible();
+        // Switching only the renderer off hides it from the cameras; the next visibility pass tells
+        // its object, unless the object was deactivated or destroyed meanwhile.
+        if (gameObject()->activeInHierarchy())
+            if (auto* s = world().FindSystem<RenderScene>()) s->hiddenByDisable_.emplace_back(gameObject());
     }
 }
 

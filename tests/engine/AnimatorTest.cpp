@@ -180,3 +180,31 @@ TEST(AnimatorController, SharedControllerKeepsEachCharactersOwnState) {
     EXPECT_EQ(b->GetCurrentAnimatorStateInfo(0).name, "Idle");
     EXPECT_EQ(w->GetSystem<AnimatorSystem>().Count(), 2);
 }
+
+namespace {
+// A receiver that, on the release, swaps the animator's controller and puts the character away,
+// as a pooled weapon thrower might on its last throw.
+struct Disruptor : Component, AnimationEventReceiver {
+    Animator* anim = nullptr;
+    int calls = 0;
+    void OnAnimationEvent(std::string_view) override {
+        ++calls;
+        anim->controller = std::make_shared<AnimatorController>();
+        gameObject()->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(AnimatorFixture, ReceiverMayChangeTheAnimatorAndItsObjectDuringAnEvent) {
+    auto* d = go->AddComponent<Disruptor>();
+    d->anim = anim;
+    auto clip = std::make_shared<AnimatorController>();
+    clip->State("Burst", 0.1f, true, {{0.0f, "A"}, {0.01f, "B"}, {0.03f, "C"}});
+    anim->controller = clip;
+    w.Step(3);
+    EXPECT_EQ(d->calls, 1);  // the object went away after the first, so the rest of that frame is dropped
+    EXPECT_FALSE(go->activeSelf());
+    go->SetActive(true);
+    w.Step(3);  // the empty controller plays nothing
+    EXPECT_EQ(d->calls, 1);
+}
