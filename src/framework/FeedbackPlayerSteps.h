@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "framework/FeedbackPlayer.h"
@@ -41,6 +42,17 @@ public:
 private:
     Vec3 restScale_{1, 1, 1};
     bool haveRest_ = false;
+};
+
+// Plays a particle system, moved to where the feedback is played.
+class FeedbackParticles : public FeedbackStep {
+public:
+    Ref<ParticleSystem> Particles;
+    bool MoveToPosition = true;
+    int BurstCount = 0;  // above 0: emits that many at once instead of playing the system
+
+    void Play(Vec3 position, float intensity) override;
+    void Stop() override;
 };
 
 // Where sounds go. Headless it only keeps the requests; the app sets `sink` to real audio.

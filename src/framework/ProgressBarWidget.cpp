@@ -14,6 +14,7 @@ float BarFraction(float current, float min, float max) {
 
 void ProgressBarWidget::UpdateBar(float currentValue, float minValue, float maxValue) {
     BarProgress = BarFraction(currentValue, minValue, maxValue);
+    if (ForegroundBar) ForegroundBar->SetFillAmount(BarProgress);
 }
 
 void AmmoDisplay::UpdateTextDisplay(bool magazineBased, int totalAmmo, int maxAmmo, int ammoInMagazine,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/TextLabel.h"
 
@@ -15,6 +16,7 @@ public:
 
     std::string PlayerID;
     float BarProgress = 0;  // fill fraction in [0, 1]
+    Ref<Image> ForegroundBar;  // optional; its fill follows BarProgress
 
     virtual void UpdateBar(float currentValue, float minValue, float maxValue);
 };

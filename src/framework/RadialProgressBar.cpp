@@ -6,6 +6,7 @@ namespace isle {
 
 void RadialProgressBar::UpdateBar(float currentValue, float minValue, float maxValue) {
     BarProgress = BarFraction(currentValue, minValue, maxValue);
+    if (Fill) Fill->SetFillAmount(BarProgress);
 }
 
 }  // namespace isle

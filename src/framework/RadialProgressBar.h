@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Image.h"
+#include "engine/Object.h"
 
 namespace isle {
 
@@ -13,6 +15,7 @@ public:
 
     std::string PlayerID;
     float BarProgress = 0;
+    Ref<Image> Fill;  // optional, a radial fill; follows BarProgress
 
     void UpdateBar(float currentValue, float minValue, float maxValue);
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Image.h"
+#include "engine/ParticleSystem.h"
 #include "framework/Coin.h"
 #include "framework/FeedbackPlayer.h"
 #include "framework/FeedbackPlayerSteps.h"
@@ -79,10 +81,28 @@ TEST(FeedbackPlayer, RealStepsPunchShakeAndSound) {
     EXPECT_NEAR(glm::distance(rig->transform()->Position(), Vec3(0, 5, -10)), 0.f, 1e-4f);
 }
 
+TEST(FeedbackPlayer, ParticlesBurstWhereTheFeedbackPlays) {
+    test::TestWorld w;
+    auto* sparks = w.Create("Sparks")->AddComponent<ParticleSystem>([](ParticleSystem& p) {
+        p.playOnAwake = false;
+        p.loop = false;
+    });
+    auto* player = w.Create("Hit")->AddComponent<FeedbackPlayer>();
+    player->AddStep<FeedbackParticles>([&](auto& s) {
+        s.Particles = sparks;
+        s.BurstCount = 10;
+    });
+    player->PlayFeedbacks({4, 1, 0}, 0.5f);
+    EXPECT_EQ(sparks->particleCount(), 5);
+    EXPECT_EQ(sparks->transform()->Position(), Vec3(4, 1, 0));
+}
+
 TEST(ProgressBarWidget, FillsBetweenItsEnds) {
     test::TestWorld w;
-    auto* bar = w.Create("Bar")->AddComponent<ProgressBarWidget>();
-    auto* dash = w.Create("Dash")->AddComponent<RadialProgressBar>();
+    auto* fill = w.Create("Fill")->AddComponent<Image>();
+    auto* ring = w.Create("Ring")->AddComponent<Image>();
+    auto* bar = w.Create("Bar")->AddComponent<ProgressBarWidget>([&](auto& b) { b.ForegroundBar = fill; });
+    auto* dash = w.Create("Dash")->AddComponent<RadialProgressBar>([&](auto& b) { b.Fill = ring; });
     struct Case {
         float current, min, max, fill;
     };
@@ -92,6 +112,8 @@ TEST(ProgressBarWidget, FillsBetweenItsEnds) {
         dash->UpdateBar(c.current, c.min, c.max);
         EXPECT_FLOAT_EQ(bar->BarProgress, c.fill) << c.current << " in " << c.min << ".." << c.max;
         EXPECT_FLOAT_EQ(dash->BarProgress, c.fill);
+        EXPECT_FLOAT_EQ(fill->fillAmount, c.fill);
+        EXPECT_FLOAT_EQ(ring->fillAmount, c.fill);
     }
 }
 

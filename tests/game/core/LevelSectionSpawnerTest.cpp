@@ -29,6 +29,27 @@ TEST(LevelSectionSpawner, AFixedLevelPlacesItsTemplatesInOrder) {
     EXPECT_EQ(s.builder->CurSectionNum, 0);
 }
 
+TEST(LevelSectionSpawner, ARebuildMakesNoObjects) {
+    LevelScene s;
+    s.w.Step();
+    const size_t objects = s.w->ObjectCount();
+    for (int i = 0; i < 3; ++i) {
+        s.manager->RestartLevel();
+        GameEvent::Trigger("SectionStart");
+        s.w.Step();
+    }
+    EXPECT_EQ(s.w->ObjectCount(), objects);
+    EXPECT_EQ(s.builder->listSections.size(), 3u);
+}
+
+TEST(LevelSectionSpawner, AnEmptyPoolLeavesSectionsOutWithAWarning) {
+    LevelScene s({.builder = [](LevelSectionSpawner& b) { b.levelsData[0].sectionEnviroments.push_back({MakePrefab("Unknown", [](GameObject&) {})}); }});
+    s.w.Step();
+    EXPECT_EQ(s.builder->listSections.size(), 3u);
+    EXPECT_TRUE(s.w.Logged("No free section \"Untagged\" in the pool; section 3 was left out"));
+    EXPECT_EQ(s.w.events().Count("SectionCreated"), 1);
+}
+
 TEST(LevelSectionSpawner, TheStoredLevelIsKeptInsideTheTable) {
     struct Case {
         int stored, testing, built, numberAfter;

@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Screen.h"
+#include "game/core/ForceRenderRate.h"
 #include "game/core/LevelScene.h"
 
 namespace isle {
@@ -266,6 +267,19 @@ TEST(MyGameManager, AReloadFlagSkipsTheCustomResolutionOnce) {
     s.w.Step(4);
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(s.w.settings().GetInt("RELOADLEVEL", -1), 0);
+}
+
+TEST(ForceRenderRate, TakesOverTheFramePacing) {
+    test::TestWorld w;
+    QualitySettings::SetVSyncCount(1);
+    auto* pacer = w.Create("Pacer")->AddComponent<ForceRenderRate>([](ForceRenderRate& f) { f.Rate = 2000; });
+    w.Step(3);
+    EXPECT_EQ(QualitySettings::vSyncCount(), 0);
+    EXPECT_EQ(Application::targetFrameRate(), 9999);
+    EXPECT_EQ(pacer->pacedFrames(), 3);
+    pacer->Rate = 0;  // no rate: frames go unpaced rather than waiting forever
+    w.Step(2);
+    EXPECT_EQ(pacer->pacedFrames(), 3);
 }
 
 }  // namespace
