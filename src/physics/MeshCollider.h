@@ -6,8 +6,6 @@
 
 #include "physics/Collider.h"
 
-class btTriangleIndexVertexArray;
-
 namespace isle {
 
 class MeshCollider : public Collider {
@@ -34,14 +32,11 @@ public:
     btCollisionShape* MakeShape(const Vec3& scale) const override;
     ShapeKey Key() const override;
     bool IsConcave() const override { return !convex; }
-    Vec3 LocalCenter() const override { return LocalBounds().center; }
+    // The shape is built in the object's own space.
+    Vec3 LocalCenter() const override { return {0, 0, 0}; }
 
 private:
     uint64_t version_ = 0;
-    // Bullet reads the triangles from these while the shape lives.
-    mutable std::vector<int> flatIndices_;
-    mutable std::vector<float> flatVertices_;
-    mutable std::vector<btTriangleIndexVertexArray*> arrays_;
 };
 
 }  // namespace isle

@@ -43,6 +43,8 @@ public:
     void RemoveJoint(Joint* j);
     // A body's settings changed in a way Bullet only takes on re-entry (kinematic, detection).
     void RefreshBody(RigidBody* b);
+    // Takes up edited mass and drag now, before a push that depends on them.
+    void RefreshMass(RigidBody* b);
 
     struct Impl;
 

@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PhysicsFixtures.h"
+
+namespace isle::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(ContactEvents, BodyFallingOntoStaticBoxRaisesOneEnterOnEachSide) {
+    TestWorld w;
+    GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
+    GameObject* ball = MakeBall(w, "Ball", {0, 3, 0}, 0.5f, Kind::Dynamic);
+
+    w.StepSeconds(2);
+
+    EXPECT_THAT(Log(ball).lines, ElementsAre("CollisionEnter:Ground"));
+    EXPECT_THAT(Log(ground).lines, ElementsAre("CollisionEnter:Ball"));
+    EXPECT_NEAR(ball->transform()->Position().y, 1.0f, 0.03f);
+
+    const Collision& onBall = Log(ball).enters[0];
+    EXPECT_EQ(onBall.collider, ground->GetComponent<Collider>());
+    EXPECT_EQ(onBall.rigidbody, nullptr);
+    EXPECT_EQ(onBall.transform, ground->transform());
+    ASSERT_GT(onBall.contactCount, 0);
+    EXPECT_GT(onBall.GetContact(0).normal.y, 0.99f);  // away from the ground, towards the ball
+    EXPECT_NEAR(onBall.GetContact(0).point.y, 0.5f, 0.05f);
+    EXPECT_EQ(onBall.GetContact(0).thisCollider, ball->GetComponent<Collider>());
+    // Speed at impact, before the contact stopped it: it fell 2 m.
+    EXPECT_NEAR(onBall.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.f), 0.2f);
+
+    const Collision& onGround = Log(ground).enters[0];
+    EXPECT_EQ(onGround.rigidbody, &Body(ball));
+    EXPECT_EQ(onGround.gameObject, ball);
+    EXPECT_LT(onGround.GetContact(0).normal.y, -0.99f);
+    EXPECT_NEAR(onGround.relativeVelocity.y, -onBall.relativeVelocity.y, 1e-4f);
+    EXPECT_EQ(onGround.GetContact(99).otherCollider, nullptr);
+}
+
+TEST(ContactEvents, ChildColliderReportsOnItsObjectAndOnTheBodysObject) {
+    TestWorld w;
+    GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
+    GameObject* body = w.Create("Crate");
+    body->transform()->SetPosition({0, 3, 0});
+    body->AddComponent<RigidBody>();
+    body->AddComponent<ContactLog>();
+    GameObject* left = MakeBox(w, "Left", {-1, 3, 0}, {1, 1, 1}, Kind::Static, false, body->transform());
+    GameObject* right = MakeBox(w, "Right", {1, 3, 0}, {1, 1, 1}, Kind::Static, false, body->transform());
+
+    w.StepSeconds(2);
+
+    EXPECT_THAT(Log(left).lines, ElementsAre("CollisionEnter:Ground"));
+    EXPECT_THAT(Log(right).lines, ElementsAre("CollisionEnter:Ground"));
+    EXPECT_THAT(Log(body).lines, ElementsAre("CollisionEnter:Ground", "CollisionEnter:Ground"));
+    EXPECT_EQ(Log(ground).Count("CollisionEnter:Left") + Log(ground).Count("CollisionEnter:Right"), 2);
+    EXPECT_EQ(left->GetComponent<Collider>()->AttachedRigidbody(), &Body(body));
+    EXPECT_EQ(Log(ground).enters[0].rigidbody, &Body(body));
+    // The two children rest level on the ground: the body did not tip.
+    EXPECT_NEAR(left->transform()->Position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(right->transform()->Position().y, 1.0f, 0.03f);
+}
+
+// Which pairs report what, as a mover crosses a zone at x = 0.
+struct PairCase {
+    const char* name;
+    Kind mover;
+    bool moverTrigger;
+    Kind zone;
+    bool zoneTrigger;
+    const char* enter;  // the line each side writes on entering, or nothing
+    const char* exit;
+};
+
+TEST(ContactEvents, PairRulesAsAMoverCrossesAZone) {
+    const PairCase cases[] = {
+        {"kinematic through static trigger", Kind::Kinematic, false, Kind::Static, true, "TriggerEnter", "TriggerExit"},
+        {"kinematic through kinematic trigger", Kind::Kinematic, false, Kind::Kinematic, true, "TriggerEnter", "TriggerExit"},
+        {"dynamic through static trigger", Kind::Dynamic, false, Kind::Static, true, "TriggerEnter", "TriggerExit"},
+        {"kinematic trigger over static solid", Kind::Kinematic, true, Kind::Static, false, "TriggerEnter", "TriggerExit"},
+        {"dynamic trigger through kinematic solid", Kind::Dynamic, true, Kind::Kinematic, false, "TriggerEnter", "TriggerExit"},
+        {"kinematic through static solid", Kind::Kinematic, false, Kind::Static, false, nullptr, nullptr},
+        {"kinematic through kinematic solid", Kind::Kinematic, false, Kind::Kinematic, false, nullptr, nullptr},
+        {"moved static through static trigger", Kind::Static, false, Kind::Static, true, nullptr, nullptr},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        GameObject* zone = MakeBox(w, "Zone", {0, 0, 0}, {1, 2, 2}, c.zone, c.zoneTrigger);
+        if (c.zone != Kind::Static) Body(zone).SetUseGravity(false);
+        GameObject* mover = MakeBall(w, "Mover", {-3, 0, 0}, 0.25f, c.mover, c.moverTrigger);
+        if (c.mover == Kind::Dynamic) {
+            Body(mover).SetUseGravity(false);
+            Body(mover).SetVelocity({6, 0, 0});
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            if (c.mover != Kind::Dynamic) mover->transform()->SetPosition({-3 + 6 * frame / 60.f, 0, 0});
+            w.Step();
+        }
+        if (c.enter) {
+            std::string e = c.enter, x = c.exit;
+            EXPECT_THAT(Log(mover).lines, ElementsAre(e + ":Zone", x + ":Zone"));
+            EXPECT_THAT(Log(zone).lines, ElementsAre(e + ":Mover", x + ":Mover"));
+        } else {
+            EXPECT_THAT(Log(mover).lines, IsEmpty());
+            EXPECT_THAT(Log(zone).lines, IsEmpty());
+        }
+        // Nothing here pushes: triggers never do, and kinematic or static movers go where they are put.
+        EXPECT_GT(mover->transform()->Position().x, 2.5f);
+        EXPECT_NEAR(zone->transform()->Position().x, 0, 1e-4f);
+    }
+}
+
+TEST(ContactEvents, BodyWithCollisionDetectionOffRaisesNothingAndPassesThrough) {
+    TestWorld w;
+    GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
+    GameObject* zone = MakeBox(w, "Zone", {0, 2, 0}, {2, 1, 2}, Kind::Static, true);
+    GameObject* ball = MakeBall(w, "Ball", {0, 4, 0}, 0.5f, Kind::Dynamic);
+    GameObject* child = MakeBox(w, "Blade", {0, 4, 0.5f}, {0.2f, 0.2f, 0.2f}, Kind::Static, true, ball->transform());
+    Body(ball).SetDetectCollisions(false);
+
+    w.StepSeconds(1.5f);
+
+    for (GameObject* go : {ground, zone, ball, child}) EXPECT_THAT(Log(go).lines, IsEmpty()) << go->name;
+    EXPECT_LT(ball->transform()->Position().y, -2.f);
+    EXPECT_FALSE(Physics::Raycast({0, -3, -5}, {0, 0, 1}));
+
+    // Switched back on, it lands on the next thing below.
+    MakeBox(w, "Floor", {0, -8, 0}, {10, 1, 10}, Kind::Static);
+    Body(ball).SetDetectCollisions(true);
+    w.StepSeconds(2);
+    EXPECT_THAT(Log(ball).lines, ElementsAre("CollisionEnter:Floor"));
+}
+
+TEST(ContactEvents, DestroyingAnObjectDuringAContactNeitherCrashesNorReportsItAfterwards) {
+    TestWorld w;
+    GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
+    GameObject* ball = MakeBall(w, "Ball", {0, 2, 0}, 0.5f, Kind::Dynamic);
+    GameObject* other = MakeBall(w, "Other", {3, 2, 0}, 0.5f, Kind::Dynamic);
+    Log(ball).react = [&](ContactLog& log, const std::string&) { log.world().Destroy(log.gameObject()); };
+    // The ground switches the second ball off the moment it lands.
+    Log(ground).react = [&](ContactLog&, const std::string& line) {
+        if (line == "CollisionEnter:Other") other->SetActive(false);
+    };
+
+    w.StepSeconds(2);
+
+    EXPECT_EQ(w->Find("Ball"), nullptr);
+    EXPECT_THAT(Log(ground).lines, ElementsAre("CollisionEnter:Ball", "CollisionEnter:Other"));
+    // Whoever heard first, the switched-off ball heard nothing after it was switched off.
+    EXPECT_LE(Log(other).lines.size(), 1u);
+
+    // Back on, it is a new arrival.
+    Log(other).lines.clear();
+    Log(ground).react = nullptr;
+    other->SetActive(true);
+    w.StepSeconds(1);
+    EXPECT_THAT(Log(other).lines, ElementsAre("CollisionEnter:Ground"));
+    EXPECT_EQ(Log(ground).Count("CollisionExit:Ball"), 0);
+    EXPECT_EQ(Log(ground).Count("CollisionExit:Other"), 0);
+}
+
+TEST(ContactEvents, RestingBodyWakesWhenItsSupportGoes) {
+    TestWorld w;
+    GameObject* shelf = MakeBox(w, "Shelf", {0, 0, 0}, {2, 0.2f, 2}, Kind::Static);
+    GameObject* ball = MakeBall(w, "Ball", {0, 1, 0}, 0.5f, Kind::Dynamic);
+    w.StepSeconds(4);
+    ASSERT_TRUE(Body(ball).IsSleeping());
+    float restY = ball->transform()->Position().y;
+
+    shelf->SetActive(false);
+    w.StepSeconds(1);
+
+    EXPECT_LT(ball->transform()->Position().y, restY - 2);
+    EXPECT_THAT(Log(ball).lines, ElementsAre("CollisionEnter:Shelf"));
+}
+
+}  // namespace
+}  // namespace isle::test

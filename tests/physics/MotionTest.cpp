@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PhysicsFixtures.h"
+
+namespace isle::test {
+namespace {
+
+// p(t) = p0 + v t + ½ g t², checked after every frame of a 1.5 s flight.
+TEST(Motion, LaunchedBodyFollowsTheBallisticArc) {
+    struct Case {
+        const char* name;
+        Vec3 gravity;
+        bool fromHand;  // kinematic, carried, then released as a thrower lets a weapon go
+    };
+    for (const Case& c : {Case{"from rest", {0, -9.81f, 0}, false}, Case{"released from a hand", {0, -9.81f, 0}, true},
+                          Case{"stronger gravity", {0, -20, 0}, false}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        Physics::SetGravity(c.gravity);
+        GameObject* weapon = MakeBall(w, "Weapon", {0, 1, 0}, 0.1f, c.fromHand ? Kind::Kinematic : Kind::Dynamic);
+        weapon->GetComponent<RigidBody>()->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        if (c.fromHand) {
+            for (int i = 0; i < 10; ++i) {
+                weapon->transform()->SetPosition({0, 1 + 0.05f * i, 0});
+                w.Step();
+            }
+            Body(weapon).SetKinematic(false);
+        } else {
+            w.Step(3);
+        }
+        Vec3 p0 = weapon->transform()->Position();
+        Vec3 v{3, 8, 2};
+        Body(weapon).SetVelocity(v);
+        float t0 = PhysicsTime(w);
+        float worst = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            w.Step();
+            float t = PhysicsTime(w) - t0;
+            Vec3 expected = p0 + v * t + 0.5f * c.gravity * t * t;
+            worst = std::max(worst, glm::length(weapon->transform()->Position() - expected));
+            ASSERT_FALSE(Body(weapon).IsSleeping());
+        }
+        EXPECT_LT(worst, 2e-3f);
+        float t = PhysicsTime(w) - t0;
+        EXPECT_NEAR(glm::length(Body(weapon).Velocity() - (v + c.gravity * t)), 0, 1e-3f);
+    }
+}
+
+TEST(Motion, DragSlowsAndGravityOffFloats) {
+    TestWorld w;
+    GameObject* plain = MakeBall(w, "Plain", {0, 0, 0}, 0.1f, Kind::Dynamic);
+    GameObject* draggy = MakeBall(w, "Draggy", {0, 0, 5}, 0.1f, Kind::Dynamic);
+    GameObject* floating = MakeBall(w, "Floating", {0, 0, 10}, 0.1f, Kind::Dynamic);
+    Body(draggy).drag = 2;
+    Body(floating).SetUseGravity(false);
+    for (GameObject* go : {plain, draggy, floating}) Body(go).SetVelocity({4, 0, 0});
+    w.StepSeconds(1);
+    EXPECT_NEAR(plain->transform()->Position().x, 4, 0.1f);
+    // About e^(-2 t): the speed falls to near 0.54 in a second.
+    EXPECT_NEAR(Body(draggy).Velocity().x, 4 * std::exp(-2.f), 0.1f);
+    EXPECT_NEAR(floating->transform()->Position().y, 0, 1e-4f);
+    EXPECT_NEAR(plain->transform()->Position().y, -0.5f * 9.81f, 0.1f);
+}
+
+TEST(Motion, ForceModesChangeVelocityAsTheyShould) {
+    struct Case {
+        ForceMode mode;
+        Vec3 after;  // velocity after one physics step, mass 2, gravity off
+    };
+    for (const Case& c : {Case{ForceMode::Force, {0.04f, 0, 0}}, Case{ForceMode::Acceleration, {0.08f, 0, 0}},
+                          Case{ForceMode::Impulse, {2, 0, 0}}, Case{ForceMode::VelocityChange, {4, 0, 0}}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        TestWorld w;
+        GameObject* go = MakeBall(w, "Ball", {0, 0, 0}, 0.5f, Kind::Dynamic);
+        Body(go).mass = 2;
+        Body(go).SetUseGravity(false);
+        w.Step();
+        int64_t steps = w->time().physicsStepCount;
+        Body(go).AddForce({4, 0, 0}, c.mode);
+        while (w->time().physicsStepCount == steps) w.Step();
+        EXPECT_NEAR(glm::length(Body(go).Velocity() - c.after), 0, 1e-4f) << Body(go).Velocity().x;
+    }
+}
+
+TEST(Motion, KinematicAndFrozenBodiesHoldWhereTheyArePut) {
+    TestWorld w;
+    GameObject* held = MakeBall(w, "Held", {0, 5, 0}, 0.5f, Kind::Kinematic);
+    GameObject* rail = MakeBall(w, "Rail", {5, 5, 0}, 0.5f, Kind::Dynamic);
+    Body(rail).SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    Body(held).AddForce({100, 0, 0}, ForceMode::Impulse);
+    Body(rail).AddForce({2, 0, 0}, ForceMode::VelocityChange);
+    w.StepSeconds(1);
+    EXPECT_EQ(held->transform()->Position(), Vec3(0, 5, 0));
+    EXPECT_NEAR(rail->transform()->Position().y, 5, 1e-4f);
+    EXPECT_NEAR(rail->transform()->Position().x, 7, 0.05f);
+
+    // A move request lands at the next physics step, not before.
+    Body(held).MovePosition({1, 5, 0});
+    EXPECT_EQ(held->transform()->Position(), Vec3(0, 5, 0));
+    w.Step(2);
+    EXPECT_EQ(held->transform()->Position(), Vec3(1, 5, 0));
+}
+
+TEST(Motion, ExplosionFallsOffWithDistanceAndStopsAtItsRadius) {
+    TestWorld w;
+    const float radius = 4;
+    std::vector<GameObject*> balls;
+    for (float d : {1.f, 2.f, 3.f, 5.f}) {
+        GameObject* b = MakeBall(w, "Ball", {d, 0, 0}, 0.1f, Kind::Dynamic);
+        Body(b).SetUseGravity(false);
+        balls.push_back(b);
+    }
+    w.Step(2);
+    for (GameObject* b : balls) Body(b).AddExplosionForce(10, {0, 0, 0}, radius, 0, ForceMode::Impulse);
+
+    for (GameObject* b : balls) {
+        float nearest = b->transform()->Position().x - 0.1f;
+        float expected = nearest > radius ? 0 : 10 * (1 - nearest / radius);
+        Vec3 v = Body(b).Velocity();
+        EXPECT_NEAR(v.x, expected, 0.05f) << "at " << b->transform()->Position().x;
+        EXPECT_NEAR(v.y, 0, 1e-4f);
+    }
+
+    // The upward modifier lifts a body level with the blast.
+    GameObject* lifted = MakeBall(w, "Lifted", {2, 0, 5}, 0.1f, Kind::Dynamic);
+    Body(lifted).SetUseGravity(false);
+    w.Step();
+    Body(lifted).AddExplosionForce(10, {0, 0, 5}, radius, 1, ForceMode::Impulse);
+    EXPECT_GT(Body(lifted).Velocity().y, 2);
+    EXPECT_GT(Body(lifted).Velocity().x, 2);
+}
+
+}  // namespace
+}  // namespace isle::test
