@@ -24,7 +24,8 @@ void GuiSystem::Remove(Canvas* c) { std::erase(canvases_, c); }
 
 void GuiSystem::CanvasesInOrder(std::vector<Canvas*>& out) const {
     out.assign(canvases_.begin(), canvases_.end());
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    // The enabling order makes the order total, so a plain sort (which allocates nothing) is stable enough.
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order_ < b->order_;
     });
 }

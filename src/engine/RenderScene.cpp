@@ -34,7 +34,9 @@ void RenderScene::Remove(TrailRenderer* t) { RemoveKeepingOrder(trails_, t); }
 
 void RenderScene::CamerasByDepth(std::vector<Camera*>& out) const {
     out.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: a handful of cameras, ties kept in enabling order, and no buffer to allocate.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);
 }
 
 void RenderScene::OnAnimate(float dt) {

@@ -116,3 +116,19 @@ TEST(Camera, ResolutionRequestsChangeTheScreenAndAreKeptForTheWindow) {
     test::TestWorld fresh;
     EXPECT_EQ(Screen::Width(), 1080);
 }
+
+TEST(Camera, DrawingOrderIsByDepthWithTiesInEnablingOrder) {
+    test::TestWorld w;
+    auto* a = MakeCamera(w, {}, {}, "Untagged");
+    auto* b = MakeCamera(w, {}, {}, "Untagged");
+    auto* c = MakeCamera(w, {}, {}, "Untagged");
+    a->depth = 1;
+    b->depth = -1;
+    c->depth = 1;
+    std::vector<Camera*> order;
+    w->GetSystem<RenderScene>().CamerasByDepth(order);
+    EXPECT_THAT(order, ::testing::ElementsAre(b, a, c));
+    // A viewport hanging off the screen is clipped to it.
+    a->rect = {0.75f, -0.5f, 0.5f, 1};
+    EXPECT_EQ(a->pixelRect(), Rect(810, 0, 270, 1170));
+}
