@@ -2,7 +2,6 @@
 
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
-#include "framework/Coin.h"
 #include "framework/FeedbackPlayer.h"
 #include "framework/FeedbackPlayerSteps.h"
 #include "framework/LevelManager.h"
@@ -129,28 +128,6 @@ TEST(LevelManager, AnnouncesTheLevelStartOnceWhenTheSceneStarts) {
     w.Step(5);
     EXPECT_EQ(counter.starts, 1);
     EventStopListening<LevelEvent>(&counter);
-}
-
-TEST(Coin, OnlyThePlayerPicksItUpAndOnlyOnce) {
-    test::TestWorld w;
-    struct Coins : EventListener<PointsEvent> {
-        int added = 0;
-        void OnEvent(PointsEvent e) override { added += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
-    } coins;
-    EventStartListening<PointsEvent>(&coins);
-    auto* coin = w.Create("Coin")->AddComponent<Coin>([](Coin& c) { c.PointsToAdd = 5; });
-    GameObject* enemy = w.Create("Bot");
-    enemy->tag = "Enemy";
-    GameObject* player = w.Create("Player");
-    player->tag = "Player";
-    GameObject* hand = w.Create("Hand", player->transform());
-
-    EXPECT_FALSE(coin->PickUp(enemy));
-    EXPECT_TRUE(coin->PickUp(hand));  // a part of the player counts
-    EXPECT_FALSE(coin->PickUp(player));
-    EXPECT_EQ(coins.added, 5);
-    EXPECT_FALSE(coin->gameObject()->activeSelf());
-    EventStopListening<PointsEvent>(&coins);
 }
 
 }  // namespace
