@@ -120,7 +120,7 @@ const Animator::Param* Animator::FindParam(std::string_view name) const {
 }
 
 Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterType type, bool warn) {
-    const_cast<Animator*>(this)->Bind();
+    Bind();
     for (auto& p : params_)
         if (p.name == name && p.type == type) return &p;
     if (warn) Warn("parameter", name);

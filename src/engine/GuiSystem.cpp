@@ -126,6 +126,12 @@ void GuiSystem::OnUpdate(float, float) {
     }
 }
 
+InputField* GuiSystem::FocusedField() const { return focused_.Get(); }
+
+void GuiSystem::TypeText(std::string_view typed) {
+    if (InputField* f = focused_.Get()) f->AppendText(typed);
+}
+
 namespace {
 GuiSystem& G() { return World::Require().GetSystem<GuiSystem>(); }
 }  // namespace

@@ -5,6 +5,7 @@
 // under a canvas group with alpha 0 or blocksRaycasts off let taps through; a group with
 // interactable off keeps the tap but its buttons do not fire.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -33,6 +34,10 @@ public:
     bool IsPointerOverGui() const;
     // Canvases in drawing order: lowest sortingOrder first, ties in enabling order.
     void CanvasesInOrder(std::vector<Canvas*>& out) const;
+
+    // The input field being edited, or null; the window feeds typed text to it.
+    InputField* FocusedField() const;
+    void TypeText(std::string_view typed);
 
     void OnUpdate(float dt, float unscaledDt) override;
 

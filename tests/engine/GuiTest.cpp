@@ -249,7 +249,9 @@ TEST_F(GuiFixture, InputFieldFocusesOnTapAndEndsTheEditWithItsText) {
     field->AppendText("ignored");  // not focused yet
     w.Tap({540, 1500});
     ASSERT_TRUE(field->isFocused());
-    field->AppendText("Zoë Rush");
+    auto& gui = w->GetSystem<GuiSystem>();
+    EXPECT_EQ(gui.FocusedField(), field);
+    gui.TypeText("Zoë Rush");  // as the window passes typed text on
     EXPECT_EQ(field->text, "Zoë R");  // five characters, the two-byte one whole
     w.Key(Key::Backspace, true);
     w.Step();
@@ -259,6 +261,8 @@ TEST_F(GuiFixture, InputFieldFocusesOnTapAndEndsTheEditWithItsText) {
     w.Tap({100, 100});  // a tap elsewhere ends the edit
     EXPECT_FALSE(field->isFocused());
     EXPECT_THAT(ended, ::testing::ElementsAre("Zoë "));
+    gui.TypeText("lost");  // nothing focused
+    EXPECT_EQ(field->text, "Zoë ");
     w.Tap({540, 1500});
     field->AppendText("X");
     w.Key(Key::Return, true);
