@@ -51,6 +51,9 @@ void Warn(const std::string& text) {
 AnalyticsOutbox::AnalyticsOutbox(fs::path dataDir) {
     if (dataDir.empty()) return;  // an in-memory store: nowhere to keep reports
     path_ = dataDir / FileName;
+    // On a first launch the folder may not exist until the settings are first saved.
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) Warn("The analytics outbox " + path_.string() + " cannot be opened; reports are dropped");
 }

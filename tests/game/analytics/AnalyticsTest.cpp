@@ -77,6 +77,15 @@ TEST(LevelAnalytics, ReportsGoToTheOutboxOneLineEach) {
     EXPECT_EQ(lines[3]["kind"], "analytics_init");
 }
 
+TEST(LevelAnalytics, AFirstLaunchMakesTheDataFolder) {
+    test::TempDir root;
+    std::filesystem::path fresh = root.path() / "not" / "there" / "yet";
+    test::TestWorld w({.dataDir = fresh});
+    w.Create("Analytics")->AddComponent<LevelAnalytics>();
+    GameEvent::Trigger("SectionStart");
+    EXPECT_EQ(ReadOutbox(fresh).size(), 2u);
+}
+
 TEST(AppEventsMgr, StartsTheServiceOnce) {
     struct Case {
         bool alreadyInitialised, initSucceeds;
