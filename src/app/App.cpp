@@ -8,10 +8,11 @@
 
 #include "app/CommandLine.h"
 #include "content/BuiltInScenes.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #ifdef ISLE_HAS_RENDER
-#include "render/Renderer.h"
+#include "render/GlRenderer.h"
 #include "render/Window.h"
 #endif
 
@@ -41,7 +42,13 @@ void EchoConsole(World& world, std::ostream& out) {
 }
 
 // The engine's screen follows the drawable size, so layouts and camera aspects match what is seen.
-void SetScreenSize(World&, int, int) {}
+// Resolution requests are taken and let go: on the desktop the window keeps the size the player gave it.
+void SetScreenSize(World& world, int width, int height) {
+    auto& display = world.GetSystem<DisplaySettings>();
+    while (display.TakeResolutionRequest()) {
+    }
+    display.SetWindowSize(width, height);
+}
 
 bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
     if (world.quitRequested || g_interrupted) return true;
@@ -112,14 +119,14 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
         EchoConsole(world, out);
         int screenW = o.windowWidth, screenH = o.windowHeight;
 #ifdef ISLE_HAS_RENDER
-        Renderer* renderer = nullptr;
+        GlRenderer* renderer = nullptr;
         if (window) {
             screenW = window->DrawableWidth();
             screenH = window->DrawableHeight();
-            renderer = &world.GetSystem<Renderer>();
+            renderer = &world.GetSystem<GlRenderer>();
             std::string error;
             if (!renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
-            (void)renderer;
+            renderer->SetDrawableSize(screenW, screenH);
         }
 #endif
         SetScreenSize(world, screenW, screenH);
@@ -132,6 +139,8 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
             if (window) {
                 if (!window->PumpEvents(world.input())) break;
                 SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
+                renderer->SetDrawableSize(window->DrawableWidth(), window->DrawableHeight());
+                window->SetVSync(world.GetSystem<DisplaySettings>().vSyncCount > 0);
             }
 #endif
             world.Step();

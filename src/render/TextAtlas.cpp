@@ -36,44 +36,12 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 float TextLayout::Width() const {
     float w = 0;
     for (float l : lineWidths) w = std::max(w, l);
     return w;
-}
-
-bool ParseRichColor(std::string_view t, Color& out) {
-    if (!t.empty() && t.front() == '"' && t.size() >= 2 && t.back() == '"') t = t.substr(1, t.size() - 2);
-    if (!t.empty() && t[0] == '#' && (t.size() == 7 || t.size() == 9)) {
-        uint8_t b[4] = {0, 0, 0, 255};
-        for (size_t k = 0; k + 1 < t.size(); k += 2) {
-            int hi = HexDigit(t[k + 1]), lo = HexDigit(t[k + 2]);
-            if (hi < 0 || lo < 0) return false;
-            b[k / 2] = static_cast<uint8_t>(hi * 16 + lo);
-        }
-        out = Color::FromBytes(b[0], b[1], b[2], b[3]);
-        return true;
-    }
-    static const std::pair<std::string_view, Color> names[] = {
-        {"white", {1, 1, 1}},   {"black", {0, 0, 0}},     {"red", {1, 0, 0}},    {"green", {0, 0.5f, 0}},
-        {"blue", {0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f}}, {"orange", {1, 0.65f, 0}},
-        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}}, {"cyan", {0, 1, 1}}, {"magenta", {1, 0, 1}},
-    };
-    for (auto& [name, c] : names)
-        if (t == name) {
-            out = c;
-            return true;
-        }
-    return false;
 }
 
 bool TextAtlas::Load(const std::filesystem::path& fontFile, std::string& error) {
@@ -119,60 +87,73 @@ bool TextAtlas::Load(const std::filesystem::path& fontFile, std::string& error) 
     return true;
 }
 
-void TextAtlas::Layout(std::string_view text, bool richText, Color color, TextLayout& out) const {
+void TextAtlas::BeginLayout(TextLayout& out) const {
     out.quads.clear();
-    out.lineWidths.clear();
+    out.lineWidths.assign(1, 0.f);
     out.lineHeight = lineHeight_;
     out.ascent = ascent_;
+    out.wordStartQuad = 0;
+    out.wordStartX = out.lineEndBeforeSpace = out.penX = 0;
+    out.lineHasBreak = false;
+}
+
+void TextAtlas::AppendRun(std::string_view text, Color color, float wrapWidth, TextLayout& out) const {
     if (glyphs_.empty()) return;
-    Color current = color;
-    Color stack[8];
-    int depth = 0;
-    float x = 0, y = 0;
-    out.lineWidths.push_back(0);
     const float iw = 1.f / static_cast<float>(width_), ih = 1.f / static_cast<float>(height_);
+    auto newLine = [&]() {
+        out.penX = 0;
+        out.lineWidths.push_back(0);
+        out.wordStartQuad = out.quads.size();
+        out.wordStartX = 0;
+        out.lineHasBreak = false;
+    };
     for (size_t i = 0; i < text.size();) {
-        if (richText && text[i] == '<') {
-            size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                Color c;
-                if (tag.starts_with("color=") && ParseRichColor(tag.substr(6), c)) {
-                    if (depth < 8) stack[depth++] = current;
-                    current = Color{c.r, c.g, c.b, c.a * color.a};
-                } else if (tag == "/color") {
-                    current = depth > 0 ? stack[--depth] : color;
-                } else if (!(tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag.starts_with("size=") ||
-                             tag == "/size")) {
-                    known = false;
-                }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
         uint32_t cp = NextCodePoint(text, i);
         if (cp == '\n') {
-            x = 0;
-            y += lineHeight_;
-            out.lineWidths.push_back(0);
+            newLine();
             continue;
         }
         if (cp == '\r') continue;
+        if (cp == '\t') cp = ' ';
         if (cp < kFirst || cp >= static_cast<uint32_t>(kFirst + kCount)) cp = '?';
         const Glyph& g = glyphs_[cp - kFirst];
-        if (cp != ' ') {
-            out.quads.push_back({{x + g.xoff, y + g.yoff},
-                                 {x + g.xoff2, y + g.yoff2},
-                                 {g.x0 * iw, g.y0 * ih},
-                                 {g.x1 * iw, g.y1 * ih},
-                                 current,
-                                 static_cast<int>(out.lineWidths.size()) - 1});
+        if (cp == ' ') {
+            out.lineEndBeforeSpace = out.lineWidths.back();
+            out.penX += g.xadvance;
+            out.wordStartQuad = out.quads.size();
+            out.wordStartX = out.penX;
+            out.lineHasBreak = true;
+            continue;
         }
-        x += g.xadvance;
-        out.lineWidths.back() = x;
+        if (wrapWidth > 0 && out.penX + g.xadvance > wrapWidth && out.penX > 0) {
+            const int line = static_cast<int>(out.lineWidths.size());
+            if (out.lineHasBreak) {
+                // The word so far moves down to a line of its own.
+                float shift = out.wordStartX;
+                float wordWidth = out.penX - shift;
+                out.lineWidths.back() = out.lineEndBeforeSpace;
+                out.lineWidths.push_back(wordWidth);
+                for (size_t q = out.wordStartQuad; q < out.quads.size(); ++q) {
+                    out.quads[q].p0 += Vec2(-shift, lineHeight_);
+                    out.quads[q].p1 += Vec2(-shift, lineHeight_);
+                    out.quads[q].line = line;
+                }
+                out.penX = wordWidth;
+                out.wordStartX = 0;
+                out.lineHasBreak = false;
+            } else {
+                newLine();
+            }
+        }
+        const float y = lineHeight_ * static_cast<float>(out.lineWidths.size() - 1);
+        out.quads.push_back({{out.penX + g.xoff, y + g.yoff},
+                             {out.penX + g.xoff2, y + g.yoff2},
+                             {g.x0 * iw, g.y0 * ih},
+                             {g.x1 * iw, g.y1 * ih},
+                             color,
+                             static_cast<int>(out.lineWidths.size()) - 1});
+        out.penX += g.xadvance;
+        out.lineWidths.back() = out.penX;
     }
 }
 

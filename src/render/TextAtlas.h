@@ -26,6 +26,12 @@ struct TextLayout {
     float ascent = 0;
     float Width() const;
     float Height() const { return lineHeight * static_cast<float>(lineWidths.size()); }
+
+    // The pen, and where the word being laid out began, for the next run and for wrapping.
+    float penX = 0;
+    size_t wordStartQuad = 0;
+    float wordStartX = 0, lineEndBeforeSpace = 0;
+    bool lineHasBreak = false;
 };
 
 class TextAtlas {
@@ -40,9 +46,12 @@ public:
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
-    // Lays out UTF-8 text; with `richText` the <color=...>, <b>, <i> and <size=...> tags are read
-    // (colours applied) instead of shown. Characters outside the atlas show as '?'.
-    void Layout(std::string_view text, bool richText, Color color, TextLayout& out) const;
+    // Starts an empty layout; runs are then appended one after another.
+    void BeginLayout(TextLayout& out) const;
+    // Lays out a run of UTF-8 text after what `out` holds. With `wrapWidth` > 0 (baked-size pixels)
+    // lines break between words, or inside a word longer than a line. Characters outside the atlas
+    // show as '?'.
+    void AppendRun(std::string_view text, Color color, float wrapWidth, TextLayout& out) const;
 
 private:
     struct Glyph {
@@ -54,8 +63,5 @@ private:
     int width_ = 0, height_ = 0;
     float ascent_ = 0, lineHeight_ = 0;
 };
-
-// Reads "#RRGGBB", "#RRGGBBAA" or a few colour names; false when it is neither.
-bool ParseRichColor(std::string_view text, Color& out);
 
 }  // namespace isle

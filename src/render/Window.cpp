@@ -47,8 +47,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    // Vertical sync where the driver offers it; a virtual display has none and that is fine.
-    SDL_GL_SetSwapInterval(1);
+    w->SetVSync(true);
     w->RefreshSize();
     return w;
 }
@@ -81,6 +80,14 @@ bool Window::PumpEvents(InputState& input) {
         FeedSdlEvent(e, mapping, input);
     }
     return !closeRequested_;
+}
+
+void Window::SetVSync(bool on) {
+    int want = on ? 1 : 0;
+    if (want == swapInterval_) return;
+    swapInterval_ = want;
+    // Where the driver has no vertical sync (a virtual display) the frames simply run free.
+    SDL_GL_SetSwapInterval(want);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

@@ -31,6 +31,8 @@ public:
     int DrawableWidth() const { return drawableWidth_; }
     int DrawableHeight() const { return drawableHeight_; }
     void Present();
+    // Waits for the display's refresh at each Present; only asks the driver when it changes.
+    void SetVSync(bool on);
     // Writes the frame drawn but not yet presented as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
@@ -43,6 +45,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool closeRequested_ = false;
+    int swapInterval_ = -1;
 };
 
 }  // namespace isle

@@ -1,0 +1,95 @@
+// Draws the demo in a real window on a virtual display and looks at the picture.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "content/demo/DemoScene.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct Picture {
+    int width = 0, height = 0;
+    stbi_uc* pixels = nullptr;
+    ~Picture() { stbi_image_free(pixels); }
+    // Screen coordinates: origin bottom left, as the engine counts them.
+    Color At(int x, int y) const {
+        const stbi_uc* p = pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        return Color::FromBytes(p[0], p[1], p[2]);
+    }
+};
+
+bool Near(const Color& a, const Color& b, float tolerance = 3.f / 255.f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST(DemoScreenshot, ShowsTheSceneAndThePanelWhereItIs) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed, so nothing can be drawn here (apt-get install xvfb xauth)";
+    test::TempDir dir;
+    const auto shot = dir.path() / "demo.png";
+    const std::string command = std::string("xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY +
+                                " --scene Demo --frames 60 --window 540x1170 --data-dir " + (dir.path() / "data").string() +
+                                " --screenshot " + shot.string() + " >" + (dir.path() / "log.txt").string() + " 2>&1";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the game failed under xvfb-run: " << command;
+
+    Picture pic;
+    int channels = 0;
+    pic.pixels = stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3);
+    ASSERT_NE(pic.pixels, nullptr) << "no readable PNG at " << shot;
+    ASSERT_GT(pic.width, 100);
+    ASSERT_GT(pic.height, 100);
+
+    // A drawn scene has shading, fog and text: many colours, not one cleared screen.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < pic.height; y += 3)
+        for (int x = 0; x < pic.width; x += 3) {
+            Color c = pic.At(x, y);
+            colours.insert((static_cast<uint32_t>(c.r * 255) << 16) | (static_cast<uint32_t>(c.g * 255) << 8) |
+                           static_cast<uint32_t>(c.b * 255));
+        }
+    EXPECT_GT(colours.size(), 200u);
+
+    // Where the panel is, found the way the game lays it out for this screen.
+    test::TestWorld w;
+    w->GetSystem<DisplaySettings>().SetWindowSize(pic.width, pic.height);
+    BuildDemoScene(w.world());
+    GameObject* panel = w->Find(demo::kPanel);
+    ASSERT_NE(panel, nullptr);
+    Rect r = panel->GetComponent<RectTransform>()->ScreenRect();
+    ASSERT_GT(r.width, 20);
+    // The corners just inside the panel hold nothing but the panel itself.
+    const int inset = 6;
+    const int xs[] = {static_cast<int>(r.xMin()) + inset, static_cast<int>(r.xMax()) - inset};
+    const int ys[] = {static_cast<int>(r.yMin()) + inset, static_cast<int>(r.yMax()) - inset};
+    for (int x : xs)
+        for (int y : ys) {
+            Color c = pic.At(x, y);
+            EXPECT_TRUE(Near(c, demo::kPanelColor)) << "at " << x << "," << y << ": " << c.r * 255 << " " << c.g * 255
+                                                    << " " << c.b * 255;
+        }
+    // And outside it, the panel's colour is nowhere near the top of the screen.
+    EXPECT_FALSE(Near(pic.At(pic.width / 2, pic.height - 150), demo::kPanelColor));
+}
+
+}  // namespace
+}  // namespace isle
