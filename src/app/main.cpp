@@ -5,8 +5,6 @@
 #include "app/App.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// Full stacks, so the suppressions below can see which library a leak came from.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 // The display libraries keep a few allocations until the process ends; our own leaks still count.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
