@@ -1,0 +1,160 @@
+#include "game/enemies/ExlpodeMe.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+#include "framework/GameEvent.h"
+#include "game/enemies/RagdollScript.h"
+#include "game/enemies/ShowPartsExploded.h"
+#include "physics/Physics.h"
+#include "tween/Tween.h"
+
+namespace isle {
+
+void ExlpodeMe::Start() { Collect(); }
+
+void ExlpodeMe::Collect() {
+    if (collected_) return;
+    collected_ = true;
+    allRigidbodies.clear();
+    if (parentParts) {
+        std::vector<RigidBody*> found;
+        parentParts->gameObject()->GetComponentsInChildren<RigidBody>(found, true);
+        allRigidbodies.assign(found.begin(), found.end());
+    }
+    bombCollider = GetComponent<Collider>();
+    bombRgb = GetComponent<RigidBody>();
+    if (HitDamageableFeedback) HitDamageableFeedback->Initialization(gameObject());
+    if (ResetFeedback) ResetFeedback->Initialization(gameObject());
+}
+
+void ExlpodeMe::OnEnable() { ResetBomb(); }
+
+void ExlpodeMe::OnDisable() {
+    if (bombHasExploded && destroyOnDisable) world().Destroy(gameObject());
+}
+
+bool ExlpodeMe::Listed(const std::string& tag) const {
+    return std::find(tagsCollide.begin(), tagsCollide.end(), tag) != tagsCollide.end();
+}
+
+void ExlpodeMe::OnCollisionEnter(const Collision& collision) {
+    if (!exlodeOnCollision || !collision.gameObject) return;
+    if (Listed(collision.gameObject->tag) && !bombHasExploded) Explode();
+}
+
+void ExlpodeMe::OnTriggerEnter(Collider* other) {
+    if (!exlodeOnCollision || !other) return;
+    if (Listed(other->gameObject()->tag) && !bombHasExploded) {
+        PreapreExpl();
+        Explode();
+    }
+}
+
+void ExlpodeMe::PreapreExpl() {
+    transform()->SetParent(nullptr);
+    if (bombRgb) bombRgb->SetConstraints(RigidbodyConstraints::None);
+}
+
+void ExlpodeMe::Explode() {
+    Collect();
+    bombHasExploded = true;
+    const float partsForce = Random::Range(partsMinForce, partsMaxForce);
+    if (model) model->SetActive(false);
+    if (HitDamageableFeedback) HitDamageableFeedback->PlayFeedbacks(transform()->Position(), 1);
+
+    const Vec3 bodyPos = bombRgb ? bombRgb->Position() : transform()->Position();
+    // The first explosion records where the parts belong; a reset puts them back there.
+    const bool record = startPositions.empty();
+    smokeMade_ = 0;
+    for (auto& part : allRigidbodies) {
+        if (!part) continue;
+        part->gameObject()->SetActive(true);
+        if (record) {
+            startPositions.push_back(part->transform()->Position());
+            startRotation.push_back(part->transform()->Rotation());
+        }
+        part->SetKinematic(false);
+        part->AddExplosionForce(partsForce, bodyPos, partsRadius, partsUpForce, ForceMode::Force);
+        if (smokeParticle && smokeMade_ < maxSmokeParticles && Random::Range(1, 3) == 1) {
+            GameObject* smoke = world().Instantiate(*smokeParticle, part->transform());
+            world().Destroy(smoke, 3);
+            ++smokeMade_;
+        }
+    }
+
+    if (affectOthers) {
+        const float blastForce = Random::Range(minForce, maxForce);
+        const Vec3 centre = transform()->Position();
+        int n = Physics::OverlapSphereNonAlloc(bodyPos, radius, overlapColl.data(), kOverlapCapacity, layerCheck,
+                                               QueryTriggerInteraction::Collide);
+        for (int i = 0; i < n; ++i) {
+            if (auto* breakable = overlapColl[i]->GetComponent<ShowPartsExploded>()) breakable->ShowParts();
+        }
+        n = Physics::OverlapSphereNonAlloc(bodyPos, radius, overlapColl.data(), kOverlapCapacity, layerCheck,
+                                           QueryTriggerInteraction::Ignore);
+        for (int i = 0; i < n; ++i) {
+            Collider* hit = overlapColl[i];
+            if (RigidBody* rb = hit->AttachedRigidbody()) {
+                rb->SetKinematic(false);
+                rb->AddExplosionForce(blastForce, centre, radius, upForce, ForceMode::Impulse);
+                if (i % 2 == 0) {
+                    Ref<GameObject> gone = rb->gameObject();
+                    Tweens::DelayedCall(2, [gone] { if (gone) gone->SetActive(false); }, true);
+                }
+                if (detonateBombs) {
+                    auto* other = rb->gameObject()->GetComponent<ExlpodeMe>();
+                    if (other && !other->bombHasExploded) {
+                        other->PreapreExpl();
+                        other->Explode();
+                        GameEvent::Trigger("PointUser");
+                    }
+                }
+            }
+            if (auto* ragdoll = hit->GetComponentInParent<RagdollScript>()) {
+                ragdoll->shooter = transform();
+                ragdoll->force = blastForce;
+                ragdoll->bombExpl = true;
+                ragdoll->SetBombParam(centre, radius, upForce, blastForce);
+                ragdoll->ShootMe(hit->transform());
+            }
+        }
+    }
+
+    if (disableColliderOnExpl) {
+        if (bombCollider) bombCollider->SetEnabled(false);
+        if (bombRgb) {
+            bombRgb->SetVelocity(Vector3::zero);
+            bombRgb->SetAngularVelocity(Vector3::zero);
+            bombRgb->SetKinematic(true);
+            bombRgb->SetUseGravity(false);
+        }
+    }
+    StartRoutine(DeactivateAfter(ResetTime));
+}
+
+Routine ExlpodeMe::DeactivateAfter(float seconds) {
+    co_await Wait(seconds);
+    gameObject()->SetActive(false);
+}
+
+void ExlpodeMe::ResetBomb() {
+    if (!bombHasExploded) return;
+    for (size_t i = 0; i < allRigidbodies.size(); ++i) {
+        RigidBody* part = allRigidbodies[i].Get();
+        if (!part) continue;
+        part->SetKinematic(true);
+        if (i < startPositions.size()) {
+            part->transform()->SetPositionAndRotation(startPositions[i], startRotation[i]);
+            part->SetPosition(startPositions[i]);
+            part->SetRotation(startRotation[i]);
+        }
+        part->gameObject()->SetActive(false);
+    }
+    if (model) model->SetActive(true);
+    if (bombCollider) bombCollider->SetEnabled(true);
+    bombHasExploded = false;
+    if (ResetFeedback) ResetFeedback->PlayFeedbacks(transform()->Position(), 1);
+}
+
+}  // namespace isle
