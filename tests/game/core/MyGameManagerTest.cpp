@@ -138,6 +138,17 @@ TEST(MyGameManager, TheFirstFinisherDecides) {
     }
 }
 
+TEST(MyGameManager, CheckIfLevelSolvedLosesTheLevelASecondLater) {
+    LevelScene s;
+    s.w.Step();
+    s.manager->CheckIfLevelSolved();
+    s.w.StepSeconds(0.9f);
+    EXPECT_EQ(s.w.events().Count("GameOver"), 0);
+    s.w.StepSeconds(0.2f);
+    EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 1);
+    EXPECT_TRUE(s.builder->playerWasDead);
+}
+
 TEST(MyGameManager, OnlyThePlayersGameOverShowsTheDeathScreen) {
     LevelScene s;
     s.w.Step();
