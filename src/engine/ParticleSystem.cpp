@@ -65,8 +65,8 @@ void ParticleSystem::PlaySelf() {
 
 void ParticleSystem::StopSelf(bool clear) {
     emitting_ = false;
+    playing_ = false;
     if (clear) particles_.clear();
-    if (particles_.empty()) playing_ = false;
 }
 
 void ParticleSystem::Emit(int count) {

@@ -69,7 +69,8 @@ public:
     void Clear() { particles_.clear(); }
     // Emits now, whether playing or not.
     void Emit(int count);
-    // Playing: started and not yet finished (looping, emitting, or particles still alive).
+    // Playing: started and neither stopped nor finished (a finished one-shot plays on while its
+    // particles live). IsAlive also counts the particles a stopped system leaves behind.
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
     bool IsAlive() const { return playing_ || !particles_.empty(); }

@@ -257,17 +257,23 @@ TEST(ParticleSystem, PlaysStopsAndBurstsOnGameTime) {
     EXPECT_LT(lowest, -1);
     ps->Stop();
     EXPECT_FALSE(ps->IsEmitting());
-    EXPECT_TRUE(ps->IsAlive());
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_TRUE(ps->IsAlive());  // the sparks in the air finish their flight
     w.StepSeconds(0.6f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->IsPlaying());
 
-    // Emission off: only bursts and explicit emits.
+    // Emission off: neither the rate nor the bursts emit, only explicit emits do.
     ps->emissionEnabled = false;
     ps->Emit(5);
     EXPECT_EQ(ps->particleCount(), 5);
     ps->Play();
-    w.StepSeconds(1.2f);
+    w.StepSeconds(0.3f);
+    EXPECT_EQ(ps->particleCount(), 5);
+    w.StepSeconds(0.6f);
+    EXPECT_TRUE(ps->IsPlaying());  // a one-shot plays to the end of its cycle, burst long gone
+    EXPECT_EQ(ps->particleCount(), 0);
+    w.StepSeconds(0.2f);
     EXPECT_FALSE(ps->IsPlaying());
 }
 
