@@ -8,25 +8,18 @@
 #include "game/camera/SetColor.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/enemies/RagdollScript.h"
 #include "game/ui/GUIManager.h"
 
-#if __has_include("game/enemies/RagdollScript.h")
-#include "game/enemies/RagdollScript.h"
-#define ISLE_HAS_RAGDOLLS 1
-#endif
 
 namespace isle {
 
 namespace {
+// The enemies of a section are its ragdolls, hidden ones included.
 int CountEnemies(GameObject* section) {
-#ifdef ISLE_HAS_RAGDOLLS
     std::vector<RagdollScript*> found;
     section->GetComponentsInChildren<RagdollScript>(found, true);
     return static_cast<int>(found.size());
-#else
-    (void)section;
-    return 0;
-#endif
 }
 
 int LastLevelNum() { return MyGameManager::CurLevelNum <= 0 ? 0 : MyGameManager::CurLevelNum - 1; }

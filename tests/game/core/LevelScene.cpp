@@ -2,10 +2,7 @@
 
 #include "engine/GameObject.h"
 
-#if __has_include("game/enemies/RagdollScript.h")
 #include "game/enemies/RagdollScript.h"
-#define ISLE_TEST_RAGDOLLS 1
-#endif
 
 namespace isle::test {
 
@@ -38,9 +35,7 @@ PrefabRef MakeSectionTemplate(int index, int enemies) {
             for (int e = 0; e < enemies; ++e) {
                 GameObject* enemy = w.CreateObject("Enemy" + std::to_string(e), root.transform());
                 enemy->tag = "Enemy";
-#ifdef ISLE_TEST_RAGDOLLS
                 enemy->AddComponent<RagdollScript>();
-#endif
             }
         },
         name);

@@ -27,6 +27,29 @@ TEST(LevelSectionSpawner, AFixedLevelPlacesItsTemplatesInOrder) {
     EXPECT_TRUE(s.castle->activeSelf());
     EXPECT_EQ(s.w.events().Count("SectionCreated"), 1);
     EXPECT_EQ(s.builder->CurSectionNum, 0);
+    EXPECT_EQ(s.builder->EnemiesPerSecion, (std::map<int, int>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(s.builder->enemiesInLevel(), 2);
+    EXPECT_TRUE(s.w.Logged("<Color=Blue>Enemies Total: 2 </Color>"));
+    EXPECT_EQ(s.gui->ProgressLabel("Level")->text, "0 / 2");
+
+    // A hidden enemy still counts; the count comes from each copy as it is placed.
+    s.builder->listSections[1]->transform()->GetChild(4)->gameObject()->SetActive(false);
+    s.manager->RestartLevel();
+    EXPECT_EQ(s.builder->EnemiesPerSecion.at(1), 2);
+}
+
+TEST(LevelSectionSpawner, FallenEnemiesFillTheLevelBar) {
+    LevelScene s({.enemiesPerSection = 2});
+    s.w.Step();
+    GameEvent::Trigger("RAGDOLLDOWN", "Enemy");
+    EXPECT_EQ(s.gui->ProgressLabel("Level")->text, "1 / 2");
+    EXPECT_FLOAT_EQ(s.levelBar->BarProgress, 0.5f);
+    EXPECT_TRUE(s.manager->EnemiesInCurSection());
+    GameEvent::Trigger("RAGDOLLDOWN", "Enemy");
+    EXPECT_FALSE(s.manager->EnemiesInCurSection());
+    EXPECT_EQ(s.gui->ProgressLabel("Level")->text, "2 / 2");
+    s.w.StepSeconds(1.05f);
+    EXPECT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
 }
 
 TEST(LevelSectionSpawner, ARebuildMakesNoObjects) {
