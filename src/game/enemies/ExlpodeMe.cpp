@@ -98,10 +98,7 @@ void ExlpodeMe::Explode() {
             if (RigidBody* rb = hit->AttachedRigidbody()) {
                 rb->SetKinematic(false);
                 rb->AddExplosionForce(blastForce, centre, radius, upForce, ForceMode::Impulse);
-                if (i % 2 == 0) {
-                    Ref<GameObject> gone = rb->gameObject();
-                    Tweens::DelayedCall(2, [gone] { if (gone) gone->SetActive(false); }, true);
-                }
+                if (i % 2 == 0) VanishLater(rb->gameObject());
                 if (detonateBombs) {
                     auto* other = rb->gameObject()->GetComponent<ExlpodeMe>();
                     if (other && !other->bombHasExploded) {
@@ -131,6 +128,14 @@ void ExlpodeMe::Explode() {
         }
     }
     StartRoutine(DeactivateAfter(ResetTime));
+}
+
+void ExlpodeMe::VanishLater(GameObject* go) {
+    // A delayed call bound to the object: it ends quietly if the object is gone by then, and the
+    // plain pointer it keeps fits in the call's own storage, so a blast allocates nothing here.
+    world().GetSystem<TweenScheduler>().Add(go, 0, nullptr).SetDelay(2).SetUpdate(true).OnComplete([go] {
+        go->SetActive(false);
+    });
 }
 
 Routine ExlpodeMe::DeactivateAfter(float seconds) {

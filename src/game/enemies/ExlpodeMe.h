@@ -62,6 +62,7 @@ private:
     void Collect();
     bool Listed(const std::string& tag) const;
     Routine DeactivateAfter(float seconds);
+    void VanishLater(GameObject* go);
 
     std::array<Collider*, kOverlapCapacity> overlapColl{};
     std::vector<Ref<RigidBody>> allRigidbodies;
