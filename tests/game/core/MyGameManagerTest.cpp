@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Screen.h"
+#include "framework/FeedbackPlayerSteps.h"
 #include "game/core/ForceRenderRate.h"
 #include "game/core/LevelScene.h"
 
@@ -136,6 +137,25 @@ TEST(MyGameManager, TheFirstFinisherDecides) {
         }
         EXPECT_EQ(MyGameManager::CurLevelNum, 0);
     }
+}
+
+TEST(MyGameManager, FeedbacksPlayOnRebuildAndWin) {
+    LevelScene s({.manager = [&](MyGameManager& m) {
+        GameObject* fx = World::Require().CreateObject("Effects");
+        m.LoadLevelFeedBack = fx->AddComponent<FeedbackPlayer>();
+        m.LoadLevelFeedBack->AddStep<FeedbackSound>([](auto& f) { f.Clip = "Whoosh"; });
+        m.LevelWonFeedBack = fx->AddComponent<FeedbackPlayer>();
+        m.LevelWonFeedBack->AddStep<FeedbackSound>([](auto& f) { f.Clip = "Fanfare"; });
+    }});
+    s.w.Step();
+    auto& sounds = s.w->GetSystem<SoundRequests>();
+    s.manager->RestartLevel();
+    EXPECT_EQ(sounds.Count("Whoosh"), 1);
+    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger("SectionCompleted", "Player");
+    EXPECT_EQ(sounds.Count("Fanfare"), 0);
+    s.w.StepSeconds(0.25f);  // played with the won screen, 0.2 s after the win
+    EXPECT_EQ(sounds.Count("Fanfare"), 1);
 }
 
 TEST(MyGameManager, CheckIfLevelSolvedLosesTheLevelASecondLater) {
