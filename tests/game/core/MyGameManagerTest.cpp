@@ -34,12 +34,16 @@ TEST(MyGameManager, FirstLaunchStartsAtTheFirstLevel) {
 TEST(MyGameManager, AWonLevelIsStoredForTheNextLaunch) {
     test::TempDir data;
     {
-        LevelScene s({.levels = 8, .manager = [](MyGameManager&) { Settings::SetInt("MaxPassedLevel", 4); }},
+        LevelScene s({.levels = 8,
+                      .enemiesPerSection = 1,
+                      .manager = [](MyGameManager&) { Settings::SetInt("MaxPassedLevel", 4); }},
                      {.dataDir = data.path()});
         s.w.Step();
         ASSERT_EQ(MyGameManager::CurLevelNum, 4);
         GameEvent::Trigger("SectionStart");
-        GameEvent::Trigger("SectionCompleted", "Player");
+        GameEvent::Trigger("RAGDOLLDOWN", "Enemy");  // the section's only enemy falls
+        s.w.StepSeconds(1.02f);
+        ASSERT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
         EXPECT_EQ(MyGameManager::CurLevelNum, 5);
         EXPECT_EQ(s.w.settings().GetInt("MaxPassedLevel"), 5);
         s.w.StepSeconds(0.2f);
