@@ -41,7 +41,11 @@ void SetColor::DoChangeColor(float _time) {
     Renderer* r = FindRenderer();
     if (r && gameObject()->activeInHierarchy()) {
         const size_t materials = r->sharedMaterials.size();
-        if (materials == 1) {
+        if (materials == 1 && _time <= 0) {
+            // No time to fade: shown at once (a fade over no time would change nothing, and a
+            // flicker's reset relies on this).
+            WriteSlot(0, Color1);
+        } else if (materials == 1) {
             StartRoutine(FadeSlot0(Color1, _time));
         } else if (materials > 1) {
             WriteSlot(0, Color1);

@@ -150,9 +150,10 @@ TEST(FeedbackFlickerNew, StopAndResetReturnToItsOwnColour) {
     f.w.StepSeconds(0.05f);
     f.player->StopFeedbacks();
     EXPECT_FALSE(f.step->flickering());
-    f.p.color->Color1 = Color::Red();
+    ASSERT_NE(f.shown(), kBlue);  // stopped half way through a blink
     f.player->ResetFeedbacks();
     EXPECT_EQ(f.p.color->Color1, kBlue);
+    EXPECT_EQ(f.shown(), kBlue);  // at once
 }
 
 TEST(ChangeColor, FogFadesToItsColour) {
