@@ -59,20 +59,45 @@ TEST(ExlpodeMe, BlastKnocksDownRagdollsInItsRadiusOnly) {
 TEST(ExlpodeMe, ListedTagSetsItOffOnContactAndLaterContactsDoNothing) {
     struct Case {
         const char* tag;
-        bool exlodeOnCollision;
-        bool explodes;
+        bool exlodeOnCollision, trigger, explodes;
     };
-    for (auto c : {Case{"Weapon", true, true}, Case{"Untagged", true, false}, Case{"Weapon", false, false}}) {
+    for (auto c : {Case{"Weapon", true, false, true}, Case{"Weapon", true, true, true}, Case{"Untagged", true, false, false},
+                   Case{"Weapon", false, false, false}}) {
         test::TestWorld w;
+        auto* section = w.Create("Section");
+        auto* blastFx = w.Create("BlastFx")->AddComponent<FeedbackPlayer>();
         auto* bomb = MakeBomb(w, {0, 0, 0}, [&](ExlpodeMe& b) {
             b.exlodeOnCollision = c.exlodeOnCollision;
             b.tagsCollide = {"Weapon", "Player"};
+            b.HitDamageableFeedback = blastFx;
         });
-        auto* rock = Body(w, "Thrown", {0, 3, 0}, true);
-        rock->tag = c.tag;
-        w.StepSeconds(1);
-        EXPECT_EQ(bomb->bombHasExploded, c.explodes) << c.tag;
+        bomb->transform()->SetParent(section->transform());
+        bomb->GetComponent<BoxCollider>()->isTrigger = c.trigger;
+        for (int throwNo = 0; throwNo < 2; ++throwNo) {
+            auto* thrown = Body(w, "Thrown", {0, 3, 0}, true);
+            thrown->tag = c.tag;
+            w.StepSeconds(1);
+            EXPECT_EQ(bomb->bombHasExploded, c.explodes) << c.tag;
+            EXPECT_EQ(blastFx->playCount(), c.explodes ? 1 : 0) << c.tag;  // once, however often touched
+            thrown->SetActive(false);
+        }
+        // Set off through a trigger, the bomb leaves its section to fly free.
+        EXPECT_EQ(bomb->transform()->Parent() == nullptr, c.explodes && c.trigger) << c.tag;
     }
+}
+
+TEST(ExlpodeMe, ColliderOffAndBodyHeldStillAfterTheBlastWhenAsked) {
+    test::TestWorld w;
+    auto* bomb = MakeBomb(w, {0, 0, 0}, [](ExlpodeMe& b) { b.disableColliderOnExpl = true; });
+    auto* body = bomb->GetComponent<RigidBody>();
+    body->SetKinematic(false);
+    body->SetVelocity({0, 5, 0});
+    w.Step();
+    bomb->Explode();
+    EXPECT_FALSE(bomb->GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_FALSE(body->UseGravity());
+    EXPECT_EQ(body->Velocity(), Vec3(0, 0, 0));
 }
 
 TEST(ExlpodeMe, ResetAfterDisableWithoutDestroyPutsPartsBackHiddenAndShowsTheModel) {
@@ -181,6 +206,25 @@ TEST(ExlpodeMe, BlastBreaksBreakablesOnceEvenThroughTriggers) {
     shard->SetActive(false);
     breakable->ShowParts();
     EXPECT_FALSE(shard->activeSelf());
+}
+
+TEST(ShowPartsExploded, BreaksWhenSomethingWithAListedTagPassesThroughIt) {
+    for (const char* tag : {"Weapon", "Untagged"}) {
+        test::TestWorld w;
+        auto* vase = w.Create("Vase");
+        vase->AddComponent<BoxCollider>([](BoxCollider& c) { c.isTrigger = true; });
+        auto* intact = w.Create("Intact", vase->transform());
+        auto* breakable = vase->AddComponent<ShowPartsExploded>([&](ShowPartsExploded& s) {
+            s.RootObj = intact;
+            s.Tags = {"Weapon"};
+        });
+        auto* thrown = Body(w, "Thrown", {0, 2, 0}, true);
+        thrown->tag = tag;
+        w.StepSeconds(1);
+        const bool listed = std::string(tag) == "Weapon";
+        EXPECT_EQ(breakable->exploded, listed) << tag;
+        EXPECT_EQ(intact->activeSelf(), !listed) << tag;
+    }
 }
 
 TEST(ExlpodeMe, SmokeOnAtMostTheAllowedNumberOfParts) {
