@@ -101,6 +101,9 @@ Routine GUIManager::FadeIn(float time, Ref<GameObject> go, Ref<CanvasGroup> canv
                            std::function<void()> onFinishEvent, float delay) {
     if (delay > 0) co_await Wait(delay);
     if (go) go->SetActive(true);
+    // A fade with no time shows the panel whole; left at the alpha of an earlier fade-out it
+    // would be switched on and still unseen.
+    if (time <= 0 && canvasGrp) canvasGrp->alpha = 1;
     float t = 0;
     while (t < time) {
         t += Time::DeltaTime();

@@ -154,6 +154,18 @@ TEST(GUIManager, AFadeInDoesNotStartFromZero) {
     EXPECT_NEAR(s.alpha(), (1.f / 60) / 0.5f, 1e-4f);  // the first step is taken at once
 }
 
+TEST(GUIManager, FadesWithNoTimeSwitchAtOnce) {
+    Screens s;
+    s.gui->fadeInTime = 0;
+    s.gui->fadeOutTime = 0;
+    s.w.Step();
+    EXPECT_FALSE(s.faded->activeSelf());  // the first frame's fade-out
+    s.faded->GetComponent<CanvasGroup>()->alpha = 0;  // as a timed fade-out leaves it
+    s.gui->SetDeathScreen(true, 0);
+    EXPECT_TRUE(s.faded->activeSelf());
+    EXPECT_EQ(s.alpha(), 1.f);
+}
+
 TEST(GUIManager, PointsTotalHasFiveDigits) {
     test::TestWorld w;
     auto* points = w.Create("Points")->AddComponent<TextLabel>();
