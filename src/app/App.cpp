@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "content/BuiltInScenes.h"
+#include "engine/GuiSystem.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
@@ -59,6 +60,8 @@ struct DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
+#else
+    ~DriverAllocations() {}
 #endif
 };
 
@@ -152,6 +155,8 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
 #ifdef ISLE_HAS_RENDER
             if (window) {
                 if (!window->PumpEvents(world.input())) break;
+                if (auto* gui = world.FindSystem<GuiSystem>(); gui && !window->TypedText().empty())
+                    gui->TypeText(window->TypedText());
                 SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
                 renderer->SetDrawableSize(window->DrawableWidth(), window->DrawableHeight());
                 window->SetVSync(world.GetSystem<DisplaySettings>().vSyncCount > 0);

@@ -27,7 +27,12 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '\'').append(s).append(1, '\'');
+    return out;
+}
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
@@ -146,8 +151,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 std::string UsageText(std::string_view program) {
     std::string text = "Usage: " + std::string(program) + " [options]\n\nOptions:\n";
     for (auto& o : Options()) {
-        std::string left = "  " + std::string(o.name);
-        if (!o.valueName.empty()) left += " " + std::string(o.valueName);
+        std::string left(2, ' ');
+        left.append(o.name);
+        if (!o.valueName.empty()) left.append(1, ' ').append(o.valueName);
         if (left.size() < 22) left.resize(22, ' ');
         else left += "  ";
         text += left + std::string(o.help) + "\n";

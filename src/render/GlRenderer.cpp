@@ -24,6 +24,7 @@
 #include "engine/TextLabel.h"
 #include "engine/TrailRenderer.h"
 #include "render/Gl.h"
+#include "render/GuiGeometry.h"
 #include "render/TextAtlas.h"
 
 #ifndef ISLE_FONT_PATH
@@ -201,6 +202,7 @@ struct GlRenderer::Impl {
     };
     std::vector<Blended> blended;
     std::vector<float> alongScratch;
+    std::vector<Vec2> shape;
     DisplaySettings defaults{world};  // lighting and fog when the scene sets none
 
     explicit Impl(World& w) : world(w) {}
@@ -649,47 +651,9 @@ void GlRenderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha)
     Color c = WithAlpha(image.color, alpha);
     if (c.a <= 0) return;
     UseSprites(whiteTexture, 0);
-    const Vec2 uv{0.5f, 0.5f};
-    auto V = [](float x, float y) { return Vec3(x, y, 0); };
-    if (image.type == Image::Type::Simple) {
-        Quad(V(r.xMin(), r.yMin()), V(r.xMax(), r.yMin()), V(r.xMax(), r.yMax()), V(r.xMin(), r.yMax()), uv, uv, c);
-        return;
-    }
-    const float fill = image.ClampedFill();
-    if (fill <= 0) return;
-    if (image.fillMethod == Image::FillMethod::Horizontal) {
-        float w = r.width * fill;
-        float x0 = image.fillOrigin == Image::Right ? r.xMax() - w : r.xMin();
-        Quad(V(x0, r.yMin()), V(x0 + w, r.yMin()), V(x0 + w, r.yMax()), V(x0, r.yMax()), uv, uv, c);
-        return;
-    }
-    if (image.fillMethod == Image::FillMethod::Vertical) {
-        float h = r.height * fill;
-        float y0 = image.fillOrigin == Image::Top ? r.yMax() - h : r.yMin();
-        Quad(V(r.xMin(), y0), V(r.xMax(), y0), V(r.xMax(), y0 + h), V(r.xMin(), y0 + h), uv, uv, c);
-        return;
-    }
-    // Radial: a fan from the centre to the rectangle's edge, starting at the origin side.
-    static constexpr float kStartDegrees[4] = {-90, 0, 90, 180};  // bottom, right, top, left
-    const int origin = std::clamp(image.fillOrigin, 0, 3);
-    const float start = kStartDegrees[origin] * kDeg2Rad;
-    const float sweep = (image.fillClockwise ? -1.f : 1.f) * fill * 2.f * 3.14159265f;
-    const Vec2 ctr = r.center();
-    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
-    auto edge = [&](float a) {
-        Vec2 d{std::cos(a), std::sin(a)};
-        float k = std::max(std::abs(d.x) / std::max(hw, 1e-6f), std::abs(d.y) / std::max(hh, 1e-6f));
-        return ctr + d / std::max(k, 1e-6f);
-    };
-    const int steps = std::max(4, static_cast<int>(std::ceil(fill * 96)));
-    Vec2 prev = edge(start);
-    for (int i = 1; i <= steps; ++i) {
-        Vec2 next = edge(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
-        sprites.push_back({V(ctr.x, ctr.y), uv, c});
-        sprites.push_back({V(prev.x, prev.y), uv, c});
-        sprites.push_back({V(next.x, next.y), uv, c});
-        prev = next;
-    }
+    shape.clear();
+    ImageTriangles(image, r, shape);
+    for (Vec2 p : shape) sprites.push_back({{p.x, p.y, 0}, {0.5f, 0.5f}, c});
 }
 
 void GlRenderer::Impl::DrawScreenLabel(const TextLabel& label, const RectTransform& rt, float alpha) {

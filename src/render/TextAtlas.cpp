@@ -12,6 +12,15 @@ namespace isle {
 namespace {
 
 // The next code point of UTF-8 text; a broken sequence reads as one '?' and moves on a byte.
+// A broken sequence reads as one '?' for the lead byte and the continuation bytes after it.
+uint32_t Broken(std::string_view s, size_t& i) {
+    size_t k = i + 1;
+    while (k < s.size() && k < i + 4 && (static_cast<unsigned char>(s[k]) & 0xc0) == 0x80) ++k;
+    i = k;
+    return '?';
+}
+
+// The next code point of UTF-8 text.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -19,17 +28,11 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
         ++i;
         return c;
     }
-    if (extra < 0 || i + extra >= s.size()) {
-        ++i;
-        return '?';
-    }
-    uint32_t cp = extra == 0 ? c : c & (0x3f >> extra);
+    if (extra < 0 || i + extra >= s.size()) return Broken(s, i);
+    uint32_t cp = c & (0x3f >> extra);
     for (int k = 1; k <= extra; ++k) {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xc0) != 0x80) {
-            ++i;
-            return '?';
-        }
+        if ((cc & 0xc0) != 0x80) return Broken(s, i);
         cp = (cp << 6) | (cc & 0x3f);
     }
     i += extra + 1;

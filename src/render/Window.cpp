@@ -68,8 +68,10 @@ bool Window::PumpEvents(InputState& input) {
     PointerMapping mapping{static_cast<float>(std::max(1, windowWidth_)), static_cast<float>(std::max(1, windowHeight_)),
                            static_cast<float>(std::max(1, drawableWidth_)),
                            static_cast<float>(std::max(1, drawableHeight_))};
+    typed_.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_TEXTINPUT) typed_ += e.text.text;
         if (e.type == SDL_QUIT) closeRequested_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

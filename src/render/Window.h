@@ -27,6 +27,8 @@ public:
 
     // Hands this frame's SDL events to `input`. Returns false once the window was asked to close.
     bool PumpEvents(InputState& input);
+    // Text typed since the last PumpEvents, UTF-8, for the input field being edited.
+    const std::string& TypedText() const { return typed_; }
     // GL pixels, which may differ from window points on high-density displays.
     int DrawableWidth() const { return drawableWidth_; }
     int DrawableHeight() const { return drawableHeight_; }
@@ -46,6 +48,7 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;
     bool closeRequested_ = false;
     int swapInterval_ = -1;
+    std::string typed_;
 };
 
 }  // namespace isle

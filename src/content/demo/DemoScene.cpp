@@ -126,6 +126,17 @@ void BuildDemoScene(World& world) {
         c.farClipPlane = 200;
     });
 
+    // A second view drawn after the main one, in a corner: the island seen from above.
+    GameObject* overview = w.CreateObject("Overview Camera");
+    overview->transform()->SetPosition({0, 24, 2});
+    overview->transform()->SetRotation(math::Euler(90, 0, 0));
+    overview->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 40;
+        c.depth = 1;
+        c.rect = Rect(0.03f, 0.71f, 0.32f, 0.15f);
+        c.backgroundColor = Color(0.10f, 0.30f, 0.50f);
+    });
+
     // The sea, the island and its beach.
     Shape(w, "Sea", Mesh::Plane(), Material::Create("Sea", Color(0.16f, 0.46f, 0.72f)), {0, -0.35f, 0}, {20, 1, 20});
     Shape(w, "Island", Mesh::Cylinder(), Material::TwoTone("Island", Color(0.93f, 0.84f, 0.58f), Color(0.55f, 0.42f, 0.25f)),
