@@ -38,6 +38,8 @@ struct BodyRecord {
     bool touching = false;  // had a solid contact in the last step
     bool fullKick = false;  // took this step's gravity in one go
     float minHalfExtent = 0.5f;
+    int depth = 0;         // in the hierarchy: bodies are written back parents first
+    bool underBody = false;  // a body above it moves it along as its transform's parent
 };
 
 struct ColliderRecord {

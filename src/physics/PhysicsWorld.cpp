@@ -325,6 +325,15 @@ struct PhysicsWorld::Impl {
     void FlushTopology() {
         if (topologyDirty) {
             topologyDirty = false;
+            for (auto& b : bodies) {
+                b->depth = 0;
+                b->underBody = false;
+                for (Transform* t = b->owner->transform()->Parent(); t; t = t->Parent()) {
+                    ++b->depth;
+                    if (auto* rb = t->gameObject()->GetComponent<RigidBody>(); rb && rb->record_) b->underBody = true;
+                }
+            }
+            std::stable_sort(bodies.begin(), bodies.end(), [](auto& x, auto& y) { return x->depth < y->depth; });
             for (auto& c : colliders) {
                 BodyRecord* owner = OwnerOf(c->owner);
                 Vec3 scale = c->owner->transform()->LossyScale();
@@ -558,8 +567,9 @@ struct PhysicsWorld::Impl {
                     rec->lastPos = t->Position();
                     rec->lastRot = t->Rotation();
                 }
-            } else if (rb->isActive()) {
-                if (b->useGravity_ && !rec->fullKick)
+            } else if (rb->isActive() || rec->underBody) {
+                // A resting body under a moving one is put back where Bullet holds it.
+                if (b->useGravity_ && !rec->fullKick && rb->isActive())
                     rb->setLinearVelocity(rb->getLinearVelocity() + halfKick * rb->getLinearFactor());
                 const btTransform& w = rb->getWorldTransform();
                 t->SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
