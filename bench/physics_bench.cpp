@@ -47,6 +47,7 @@ struct Island {
     PhysicsWorld& physics;
     std::vector<RigidBody*> bodies;
     int step = 0;
+    bool knocks = true;
 
     Island() : world(), physics(world.GetSystem<PhysicsWorld>()) {
         GameObject* ground = world.CreateObject("Ground");
@@ -75,22 +76,24 @@ struct Island {
 
     void Step() {
         // Every half second ten bodies are knocked up, so contacts keep starting and ending.
-        if (++step % 25 == 0)
+        if (++step % 25 == 0 && knocks)
             for (int k = 0; k < 10; ++k) bodies[(step / 25 * 37 + k * 19) % bodies.size()]->AddForce({0, 4, 0}, ForceMode::VelocityChange);
         physics.OnPhysicsStep(0.02f);
     }
 };
 
+// Argument 1: bodies are knocked up now and then; 0: the pile settles and stays.
 void BM_PhysicsStep(benchmark::State& state) {
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
     Island island;
+    island.knocks = state.range(0) != 0;
     long before = g_allocations.load();
     for (auto _ : state) island.Step();
     long allocs = g_allocations.load() - before;
     state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     state.counters["touching_pairs"] = island.physics.TouchingPairCount();
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);

@@ -371,7 +371,11 @@ struct PhysicsWorld::Impl {
             compound->addChildShape(inv * world, c->shape.get());
             c->childIndex = static_cast<int>(i);
         }
-        rb->setCollisionShape(compound.get());
+        // A lone shape sitting on the body's origin needs no compound around it, which spares
+        // Bullet a compound pair (and its allocations) each time the body meets something.
+        bool lone = rec->solids.size() == 1 && compound->getChildTransform(0).getOrigin().length2() < 1e-12f &&
+                    std::abs(compound->getChildTransform(0).getRotation().getW()) > 1 - 1e-7f;
+        rb->setCollisionShape(lone ? rec->solids[0]->shape.get() : static_cast<btCollisionShape*>(compound.get()));
         rec->compound = std::move(compound);
         rec->minHalfExtent = 0.5f;
         if (!rec->solids.empty()) {
@@ -394,7 +398,7 @@ struct PhysicsWorld::Impl {
             rb->setMassProps(0, btVector3(0, 0, 0));
         } else {
             btVector3 inertia(0, 0, 0);
-            if (!rec->solids.empty()) rec->compound->calculateLocalInertia(m, inertia);
+            if (!rec->solids.empty()) rb->getCollisionShape()->calculateLocalInertia(m, inertia);
             // A body of triggers only still turns like a small ball.
             if (inertia.length2() < 1e-12f) inertia = btVector3(1, 1, 1) * (0.1f * m);
             rb->setMassProps(m, inertia);
@@ -537,6 +541,7 @@ struct PhysicsWorld::Impl {
             GameObject* bodyObject = rec->owner->gameObject();
             btTransform inv;
             bool haveInv = false;
+            if (rec->rb->getCollisionShape() != rec->compound.get()) continue;
             for (ColliderRecord* c : rec->solids) {
                 if (c->owner->gameObject() == bodyObject) continue;
                 if (!haveInv) {
