@@ -21,6 +21,7 @@ namespace {
 constexpr float kSolidContactDistance = 0.01f;
 constexpr float kFarRay = 1e5f;
 constexpr float kSleepSpeed = 0.1f;
+constexpr float kTeleportDistance = 1.f;  // in one step: 50 m/s
 
 Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 
@@ -505,10 +506,12 @@ struct PhysicsWorld::Impl {
             }
             if (!SamePose(p, q, rec->lastPos, rec->lastRot)) {
                 rb->setWorldTransform(ToBt(p, q));
-                // A kinematic body's step velocity comes from the move; a dynamic one is placed there.
-                if (!rec->kinematic) {
+                // A kinematic body's step velocity comes from the move; a dynamic one is placed there,
+                // and so is a kinematic one that jumped further than any move (out of the pool, say).
+                Vec3 jump = p - rec->lastPos;
+                if (!rec->kinematic || glm::dot(jump, jump) > kTeleportDistance * kTeleportDistance) {
                     rb->setInterpolationWorldTransform(rb->getWorldTransform());
-                    rb->activate(true);
+                    if (!rec->kinematic) rb->activate(true);
                 }
                 if (rec->inWorld) dyn.updateSingleAabb(rb);
                 rec->lastPos = p;

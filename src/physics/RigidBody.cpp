@@ -231,7 +231,7 @@ void RigidBody::SetPosition(const Vec3& p) {
         btTransform t = rb->getWorldTransform();
         t.setOrigin(detail::ToBt(p));
         rb->setWorldTransform(t);
-        if (!kinematic_) rb->setInterpolationWorldTransform(t);
+        rb->setInterpolationWorldTransform(t);  // a jump, not a move: it pushes nothing on the way
         record_->lastPos = transform()->Position();
         rb->activate(true);
     }
@@ -243,7 +243,7 @@ void RigidBody::SetRotation(const Quat& q) {
         btTransform t = rb->getWorldTransform();
         t.setRotation(detail::ToBt(glm::normalize(q)));
         rb->setWorldTransform(t);
-        if (!kinematic_) rb->setInterpolationWorldTransform(t);
+        rb->setInterpolationWorldTransform(t);  // a jump, not a move: it pushes nothing on the way
         record_->lastRot = transform()->Rotation();
         rb->activate(true);
     }
