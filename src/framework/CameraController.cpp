@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "framework/CameraRig.h"
 
 namespace isle {
 
@@ -59,6 +60,8 @@ void CameraController::LateUpdate() {
             t->SetRotation(math::Slerp(t->Rotation(), math::LookRotation(towards), turn));
         }
     }
+    // The rig moved after the animation step placed the camera; place it again before drawing.
+    if (auto* rigs = world().FindSystem<CameraRigs>()) rigs->UpdateMainCamera();
 }
 
 }  // namespace isle

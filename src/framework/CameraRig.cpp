@@ -33,8 +33,8 @@ Transform* CameraRigs::MainCamera() {
 
 void CameraRigs::UpdateMainCamera() {
     const int64_t frame = world().time().frameCount;
-    if (frame == lastFrame_) return;
-    const float dt = lastFrame_ < 0 ? 0.f : world().time().unscaledDeltaTime;
+    const bool newFrame = frame != lastFrame_;
+    const float dt = newFrame && lastFrame_ >= 0 ? world().time().unscaledDeltaTime : 0.f;
     lastFrame_ = frame;
 
     CameraRig* rig = Live();
@@ -52,7 +52,7 @@ void CameraRigs::UpdateMainCamera() {
         if (auto* lens = cam->gameObject()->GetComponent<Camera>()) fromFieldOfView_ = lens->fieldOfView;
         live_ = rig;
     } else if (blending_) {
-        blendElapsed_ += dt;
+        blendElapsed_ += dt;  // nothing on a second call in the same frame
     }
 
     Transform* to = rig->transform();

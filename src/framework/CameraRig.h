@@ -31,9 +31,11 @@ public:
 
     CameraRig* Live() const;
     bool Blending() const { return blending_; }
-    // Moves the main camera to the live rig (once a frame; drawing calls it too, so the order of
-    // the systems does not matter).
+    // Puts the main camera on the live rig. Runs in the animation step and again at drawing, and a
+    // camera controller calls it after moving its rig, so drawing systems made before this one
+    // still see this frame's pose. A blend advances once a frame however often it is called.
     void UpdateMainCamera();
+    void OnAnimate(float) override { UpdateMainCamera(); }
     void OnDraw() override { UpdateMainCamera(); }
 
 private:

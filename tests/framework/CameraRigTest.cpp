@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/CameraController.h"
 #include "framework/CameraRig.h"
 #include "support/TestWorld.h"
 
@@ -70,6 +71,31 @@ TEST(CameraRig, AmongEqualPrioritiesTheLastActivatedWinsAndNoRigLeavesTheCamera)
     s.w.Step();
     EXPECT_EQ(s.w->GetSystem<CameraRigs>().Live(), nullptr);
     EXPECT_EQ(s.CamPos(), Vec3(1, 0, 0));
+}
+
+// Stands in for the renderer: a system made before any rig, reading the camera when it draws.
+struct DrawProbe : WorldSystem {
+    using WorldSystem::WorldSystem;
+    Vec3 seen{0, 0, 0};
+    void OnDraw() override {
+        if (Camera* c = Camera::main()) seen = c->transform()->Position();
+    }
+};
+
+TEST(CameraRig, DrawingSeesTheFollowRigWhereItMovedThisFrame) {
+    RigScene s;
+    auto& probe = s.w->GetSystem<DrawProbe>();
+    auto* player = s.w.Create("Player")->AddComponent<Character>();
+    auto* rig = s.Rig("Follow", 10, {0, 6, -10});
+    auto* follow = rig->gameObject()->AddComponent<CameraController>();
+    s.w.Step();
+    CameraFollowEvent::Trigger(CameraFollowEventTypes::SetTargetCharacter, player);
+    CameraFollowEvent::Trigger(CameraFollowEventTypes::StartFollowing);
+    player->transform()->SetPosition({0, 0, 30});
+    for (int i = 0; i < 5; ++i) {
+        s.w.Step();
+        EXPECT_EQ(probe.seen, follow->transform()->Position()) << i;
+    }
 }
 
 }  // namespace

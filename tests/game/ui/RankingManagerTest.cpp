@@ -16,9 +16,9 @@ struct RankingScene {
     EliminateScript* elim;
 
     // Bars listed in this order, with these identifiers and progress.
-    explicit RankingScene(std::vector<std::pair<const char*, float>> spec) {
+    explicit RankingScene(std::vector<std::pair<const char*, float>> listed) {
         list = w.Create("BarList");
-        for (auto [id, progress] : spec) {
+        for (auto [id, progress] : listed) {
             bars.push_back(w.Create(std::string("Bar") + id, list->transform())->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) {
                 b.PlayerID = id;
                 b.BarProgress = progress;
