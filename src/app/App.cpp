@@ -154,7 +154,10 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
         while (!ShouldStop(world, frames, o)) {
 #ifdef ISLE_HAS_RENDER
             if (window) {
-                if (!window->PumpEvents(world.input())) break;
+                if (!window->PumpEvents(world.input())) {
+                    if (!o.screenshot.empty()) err << "isle-rush: no screenshot: the window was closed first\n";
+                    break;
+                }
                 if (auto* gui = world.FindSystem<GuiSystem>(); gui && !window->TypedText().empty())
                     gui->TypeText(window->TypedText());
                 SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());

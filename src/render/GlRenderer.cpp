@@ -607,7 +607,8 @@ void GlRenderer::Impl::DrawEffects(Camera& cam, const Mat4&, const Vec3& camPos,
 void GlRenderer::Impl::LayoutLabel(const TextLabel& label, float wrapWidth) {
     atlas.BeginLayout(layout);
     runs.clear();
-    if (label.richText) {
+    // Plain text skips the tag reading, which would copy the text every frame.
+    if (label.richText && label.text.find('<') != std::string::npos) {
         label.Runs(runs);
         for (auto& run : runs) atlas.AppendRun(run.text, run.color, wrapWidth, layout);
     } else {
@@ -707,7 +708,12 @@ void GlRenderer::Impl::WalkGui(GameObject* go) {
         }
     }
     Transform* t = go->transform();
-    for (int i = 0; i < t->ChildCount(); ++i) WalkGui(t->GetChild(i)->gameObject());
+    for (int i = 0; i < t->ChildCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        // A canvas inside a canvas draws in its own turn, by its sorting order.
+        if (child->GetComponent<Canvas>()) continue;
+        WalkGui(child);
+    }
 }
 
 void GlRenderer::Impl::DrawGui() {
