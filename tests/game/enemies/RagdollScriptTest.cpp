@@ -65,6 +65,36 @@ TEST(RagdollScript, StruckBoneIsPushedAlongTheShootersFacingOrBackwards) {
     }
 }
 
+TEST(RagdollScript, StandsStillUntilStruckThenFallsToTheGroundInOnePiece) {
+    test::TestWorld w;
+    auto* ground = w.Create("Ground");
+    ground->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {20, 1, 20}; });
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    auto* root = w.Create("Enemy");
+    root->tag = "Enemy";
+    auto* hips = test::Body(w, "Hips", {0, 1, 0}, true, root->transform());
+    auto* spine = test::Body(w, "Spine", {0, 2, 0}, true, hips->transform());
+    spine->AddComponent<CharacterJoint>([&](CharacterJoint& j) {
+        j.connectedBody = hips->GetComponent<RigidBody>();
+        j.anchor = {0, -0.5f, 0};
+    });
+    auto* ragdoll = root->AddComponent<RagdollScript>([&](RagdollScript& r) {
+        r.parentRagdoll = hips->transform();
+        r.force = 5;  // a nudge: the one-kilogram bones would fly off the ground at the default
+    });
+    w.StepSeconds(1);
+    EXPECT_EQ(spine->transform()->Position(), Vec3(0, 2, 0));  // held by the animation, not gravity
+
+    auto* thrower = w.Create("Thrower");
+    ragdoll->shooter = thrower->transform();
+    ragdoll->ShootMe(spine->transform());
+    w.StepSeconds(3);
+    EXPECT_LT(spine->transform()->Position().y, 1.f);
+    EXPECT_GT(spine->transform()->Position().z, 0.5f);  // thrown along the thrower's facing
+    EXPECT_GT(hips->transform()->Position().y, -0.1f);  // lying on the ground, not through it
+    EXPECT_NEAR(glm::distance(hips->transform()->Position(), spine->transform()->Position()), 1, 0.2f);
+}
+
 TEST(RagdollScript, StrikeOnATransformWithoutABodyIsIgnored) {
     test::TestWorld w;
     auto e = MakeEnemy(w, {0, 0, 0});
