@@ -35,6 +35,7 @@ struct BodyRecord {
     Vec3 lastPos{0, 0, 0};  // the pose last taken from or written to the transform
     Quat lastRot{1, 0, 0, 0};
     Vec3 preStepVelocity{0, 0, 0};
+    btTransform preStepPose = btTransform::getIdentity();
     bool touching = false;  // had a solid contact in the last step
     bool fullKick = false;  // took this step's gravity in one go
     float minHalfExtent = 0.5f;

@@ -519,6 +519,7 @@ struct PhysicsWorld::Impl {
             }
             if (dt > 0) {
                 rec->preStepVelocity = FromBt(rb->getLinearVelocity());
+                rec->preStepPose = rb->getWorldTransform();
                 // In flight gravity comes in two halves, around the move, so a throw follows the
                 // exact parabola; a body in contact takes it whole, so it rests at zero velocity.
                 rec->fullKick = rec->touching;
@@ -647,6 +648,7 @@ struct PhysicsWorld::Impl {
                 pair->separation[at] = pt.getDistance();
             }
         }
+        SweepTriggers();
         std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
         // The same two colliders can meet in more than one manifold; keep one pair.
         size_t out = 0;
@@ -665,6 +667,68 @@ struct PhysicsWorld::Impl {
             ++out;
         }
         current.resize(out);
+    }
+
+    Pair* AddPair(ColliderRecord* c0, ColliderRecord* c1, bool trigger) {
+        ColliderRecord* a = c1->id < c0->id ? c1 : c0;
+        ColliderRecord* b = a == c0 ? c1 : c0;
+        uint64_t key = (static_cast<uint64_t>(a->id) << 32) | b->id;
+        for (Pair& p : current)
+            if (p.key == key) return &p;
+        current.emplace_back();
+        Pair& p = current.back();
+        p.key = key;
+        p.idA = a->id;
+        p.idB = b->id;
+        p.slotA = a->slot;
+        p.slotB = b->slot;
+        p.trigger = trigger;
+        p.count = 0;
+        return &p;
+    }
+
+    // What a fast body's shape crossed between two steps' poses.
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        Impl& impl;
+        Proxy self;
+        SweepCallback(Impl& i, Proxy p) : impl(i), self(p) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Proxy* other = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return other && ShouldPair(&self, other);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+            Proxy* p = ProxyOf(r.m_hitCollisionObject);
+            ColliderRecord* other = p->collider;
+            if (!other) other = impl.SolidAt(p->body, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+            if (other && other != self.collider && (other->trigger || self.collider->trigger) &&
+                (!other->body || other->body->detect))
+                impl.AddPair(self.collider, other, true);
+            return 1;  // keep sweeping: everything on the way counts
+        }
+    };
+
+    // A fast thrown weapon can cross a thin trigger (or a thin bone cross its trigger) between two
+    // steps; Bullet's swept motion only stops at solids, so triggers are swept here.
+    void SweepTriggers() {
+        for (auto& rp : bodies) {
+            BodyRecord* rec = rp.get();
+            RigidBody* b = rec->owner;
+            if (rec->kinematic || !rec->detect || !rec->inWorld || b->ccdMode_ == CollisionDetectionMode::Discrete)
+                continue;
+            const btTransform& end = rec->rb->getWorldTransform();
+            float moved = (end.getOrigin() - rec->preStepPose.getOrigin()).length();
+            if (moved < rec->minHalfExtent * 0.5f) continue;
+            btTransform startInv = rec->preStepPose.inverse();
+            for (auto& c : colliders) {
+                if (c->body != rec || !c->shape || !c->shape->isConvex()) continue;
+                btTransform local;
+                if (c->object) local = startInv * c->object->getWorldTransform();
+                else if (rec->rb->getCollisionShape() == rec->compound.get()) local = rec->compound->getChildTransform(c->childIndex);
+                else local = btTransform::getIdentity();
+                SweepCallback cb(*this, Proxy{rec, c.get()});
+                dyn.convexSweepTest(static_cast<btConvexShape*>(c->shape.get()), rec->preStepPose * local, end * local, cb);
+            }
+        }
     }
 
     void RaiseEvents() {

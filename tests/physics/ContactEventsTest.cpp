@@ -178,3 +178,32 @@ TEST(ContactEvents, RestingBodyWakesWhenItsSupportGoes) {
 
 }  // namespace
 }  // namespace isle::test
+
+namespace isle::test {
+namespace {
+
+// A throw at 40 m/s moves 0.8 m a step, far more than a thin bone or the blade's own trigger; it
+// starts where no step lands it on the bone.
+TEST(ContactEvents, FastContinuousBodyMeetsTheThinTriggersItCrosses) {
+    struct Case {
+        const char* name;
+        bool bladeIsTrigger;
+        bool boneIsTrigger;
+    };
+    for (const Case& c : {Case{"trigger blade through a bone", true, false}, Case{"solid blade through a thin trigger", false, true}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        GameObject* bone = MakeBox(w, "Bone", {0, 0, 0}, {0.1f, 2, 2}, Kind::Kinematic, c.boneIsTrigger);
+        GameObject* blade = MakeBall(w, "Blade", {-4.37f, 0, 0}, 0.05f, Kind::Dynamic, c.bladeIsTrigger);
+        Body(blade).SetUseGravity(false);
+        Body(blade).SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+        Body(blade).SetVelocity({40, 0, 0});
+        w.StepSeconds(0.5f);
+        EXPECT_THAT(Log(blade).lines, ElementsAre("TriggerEnter:Bone", "TriggerExit:Bone"));
+        EXPECT_THAT(Log(bone).lines, ElementsAre("TriggerEnter:Blade", "TriggerExit:Blade"));
+        EXPECT_GT(blade->transform()->Position().x, 10);
+    }
+}
+
+}  // namespace
+}  // namespace isle::test
