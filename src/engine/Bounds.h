@@ -25,6 +25,8 @@ struct Bounds {
         *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
     }
     void Expand(float amount) { extents += Vec3(amount * 0.5f); }
+    // The point of the box nearest to p (p itself when inside).
+    Vec3 ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }
     bool Contains(const Vec3& p) const {
         Vec3 d = glm::abs(p - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

@@ -13,13 +13,6 @@
 
 namespace isle {
 
-void Bounds::Encapsulate(const Bounds& o) {
-    Vec3 lo = glm::min(min(), o.min());
-    Vec3 hi = glm::max(max(), o.max());
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-}
-
 Collider::Collider() { receivesFrameHooks_ = false; }
 
 Collider::~Collider() {
@@ -45,7 +38,7 @@ Bounds Collider::GetBounds() const {
     // The world box of a turned box: each axis gathers the absolute spread of the three local axes.
     Vec3 e{0, 0, 0};
     for (int i = 0; i < 3; ++i) e += glm::abs(Vec3(m[i])) * local.extents[i];
-    return {c, e};
+    return Bounds(c, e * 2.f);
 }
 
 // --- shapes ---
@@ -72,7 +65,7 @@ Bounds CapsuleCollider::LocalBounds() const {
     int axis = std::clamp(direction, 0, 2);
     Vec3 e(std::abs(radius));
     e[axis] = std::max(std::abs(radius), std::abs(height) * 0.5f);
-    return {center, e};
+    return Bounds(center, e * 2.f);
 }
 
 btCollisionShape* CapsuleCollider::MakeShape(const Vec3& scale) const {

@@ -2,6 +2,7 @@
 // The shape of an object for contacts and queries. A collider belongs to the nearest body at or above
 // its object, or is static; a trigger reports overlaps and never pushes.
 
+#include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -14,25 +15,6 @@ class PhysicsWorld;
 namespace detail {
 struct ColliderRecord;
 }
-
-// An axis-aligned box in the world.
-struct Bounds {
-    Vec3 center{0, 0, 0};
-    Vec3 extents{0, 0, 0};  // half the size
-
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.f; }
-    // The point of the box nearest to p (p itself when inside).
-    Vec3 ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }
-    bool Contains(const Vec3& p) const {
-        return glm::all(glm::greaterThanEqual(p, min())) && glm::all(glm::lessThanEqual(p, max()));
-    }
-    bool Intersects(const Bounds& o) const {
-        return glm::all(glm::lessThanEqual(min(), o.max())) && glm::all(glm::greaterThanEqual(max(), o.min()));
-    }
-    void Encapsulate(const Bounds& o);
-};
 
 // What a shape was built from; a change rebuilds it at the next step.
 struct ShapeKey {

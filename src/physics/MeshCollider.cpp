@@ -69,7 +69,7 @@ Bounds MeshCollider::LocalBounds() const {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return Bounds::FromMinMax(lo, hi);
 }
 
 ShapeKey MeshCollider::Key() const {
