@@ -363,8 +363,13 @@ void Animator::OnDestroy() {
 }
 
 void AnimatorSystem::OnAnimate(float dt) {
-    for (size_t i = 0; i < animators_.size(); ++i)
-        if (Animator* a = animators_[i]) a->Advance(dt);
+    const int64_t frame = world().time().frameCount;
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (!a || a->advancedInFrame_ == frame) continue;
+        a->advancedInFrame_ = frame;
+        a->Advance(dt);
+    }
     std::erase(animators_, nullptr);
 }
 

@@ -95,6 +95,8 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
+class AnimatorSystem;
+
 class Animator : public Component {
 public:
     Animator() { receivesFrameHooks_ = false; }
@@ -139,6 +141,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class AnimatorSystem;
     struct Param {
         std::string name;
         int hash;
@@ -163,6 +166,7 @@ private:
     bool fresh_ = false;   // events at the state's very start still to fire
     bool resetOnEnable_ = true;
     bool registered_ = false;
+    int64_t advancedInFrame_ = -1;  // so one switched off and on inside the step is not run twice
     std::vector<int> eventScratch_;  // indices of the events passed this step
     mutable std::vector<std::string> warned_;
 };
@@ -176,7 +180,7 @@ public:
 
 private:
     friend class Animator;
-    std::vector<Animator*> animators_;
+    std::vector<Animator*> animators_;  // null where one left during the step
 };
 
 }  // namespace isle

@@ -208,3 +208,24 @@ TEST_F(AnimatorFixture, ReceiverMayChangeTheAnimatorAndItsObjectDuringAnEvent) {
     w.Step(3);  // the empty controller plays nothing
     EXPECT_EQ(d->calls, 1);
 }
+
+namespace {
+// Re-arming switches the animator off and on from inside the catch event, as the thrower does.
+struct Rearm : Component, AnimationEventReceiver {
+    Animator* anim = nullptr;
+    void OnAnimationEvent(std::string_view name) override {
+        if (name != "WeaponCatch") return;
+        anim->SetEnabled(false);
+        anim->SetEnabled(true);
+    }
+};
+}  // namespace
+
+TEST_F(AnimatorFixture, SwitchedOffAndOnDuringItsOwnEventItStillAdvancesOnceAFrame) {
+    go->AddComponent<Rearm>()->anim = anim;
+    anim->SetBool("pulling", true);
+    w.Step(60);  // a second: 0.4 s loops, each ending in the catch
+    EXPECT_EQ(State(), "Pull");
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.f / 0.4f, 1e-3f);
+    EXPECT_EQ(log->got.size(), 2u);
+}
