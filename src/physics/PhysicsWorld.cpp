@@ -340,6 +340,10 @@ struct PhysicsWorld::Impl {
                 Vec3 scale = c->owner->transform()->LossyScale();
                 if (!NeedsRebuild(c.get(), owner, scale)) continue;
                 Detach(c.get());
+                bool concaveOnBody = owner && !owner->kinematic && c->owner->IsConcave() && !c->owner->isTrigger;
+                if (concaveOnBody)
+                    Debug::LogWarning("MeshCollider on " + c->owner->gameObject()->name +
+                                      " moves with a dynamic body but is not convex: it follows the body and takes no part in its collisions");
                 Attach(c.get(), owner, owner && (c->owner->isTrigger || c->owner->IsConcave()), scale);
             }
         }

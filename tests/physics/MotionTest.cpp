@@ -133,3 +133,46 @@ TEST(Motion, ExplosionFallsOffWithDistanceAndStopsAtItsRadius) {
 
 }  // namespace
 }  // namespace isle::test
+
+namespace isle::test {
+namespace {
+
+TEST(Motion, KinematicMoverPushesWhatItMeetsButAJumpPushesNothing) {
+    TestWorld w;
+    MakeBox(w, "Ground", {0, -0.5f, 0}, {40, 1, 40}, Kind::Static);
+    GameObject* crate = MakeBox(w, "Crate", {0, 0.5f, 0}, {1, 1, 1}, Kind::Dynamic);
+    GameObject* paddle = MakeBox(w, "Paddle", {-2, 0.5f, 0}, {0.5f, 1, 2}, Kind::Kinematic);
+    w.StepSeconds(0.5f);
+
+    // Pushed along at 2 m/s for a second, the crate ends up in front of the paddle.
+    for (int step = 0; step < 60; ++step) {
+        Body(paddle).MovePosition(paddle->transform()->Position() + Vec3(2 / 60.f, 0, 0));
+        w.Step();
+    }
+    float pushedTo = crate->transform()->Position().x;
+    EXPECT_GT(pushedTo, paddle->transform()->Position().x + 0.7f);
+    EXPECT_GT(pushedTo, 0.3f);
+    EXPECT_THAT(Log(crate).lines, ::testing::Contains("CollisionEnter:Paddle"));
+
+    // Put back at its start in one go (as the pool does), it flings nothing it lands beside.
+    w.StepSeconds(1);
+    float rest = crate->transform()->Position().x;
+    paddle->transform()->SetPosition({rest - 10, 0.5f, 0});
+    w.Step(2);
+    paddle->transform()->SetPosition({rest - 0.74f, 0.5f, 0});  // just touching
+    w.StepSeconds(1);
+    EXPECT_LT(std::abs(crate->transform()->Position().x - rest), 0.05f);
+}
+
+TEST(Motion, ConcaveMeshOnAMovingBodyIsReported) {
+    TestWorld w;
+    GameObject* go = w.Create("Rock");
+    go->AddComponent<RigidBody>();
+    go->AddComponent<MeshCollider>([](MeshCollider& m) { m.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); });
+    w.Step(2);
+    EXPECT_TRUE(w.Logged("MeshCollider on Rock moves with a dynamic body but is not convex: it follows the body "
+                         "and takes no part in its collisions"));
+}
+
+}  // namespace
+}  // namespace isle::test
