@@ -11,8 +11,9 @@ namespace {
 RectTransform::Frame ParentFrame(const GameObject* go) {
     for (const Transform* t = go->transform()->Parent(); t; t = t->Parent()) {
         const GameObject* p = t->gameObject();
-        if (auto* rt = p->GetComponent<RectTransform>()) return rt->ComputeFrame();
+        // The canvas covers the screen whatever rectangle its own object carries.
         if (auto* canvas = p->GetComponent<Canvas>()) return {canvas->pixelRect(), Vec2(canvas->scaleFactor())};
+        if (auto* rt = p->GetComponent<RectTransform>()) return rt->ComputeFrame();
     }
     // Outside any canvas: the whole screen, one unit a pixel.
     auto& d = go->world().GetSystem<DisplaySettings>();
@@ -21,9 +22,9 @@ RectTransform::Frame ParentFrame(const GameObject* go) {
 }  // namespace
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-    const Frame parent = ParentFrame(gameObject());
     // An element on the canvas object itself covers the canvas.
-    if (GetComponent<Canvas>()) return parent;
+    if (auto* canvas = GetComponent<Canvas>()) return {canvas->pixelRect(), Vec2(canvas->scaleFactor())};
+    const Frame parent = ParentFrame(gameObject());
     const Rect& pr = parent.rect;
     const Vec2 aMin = pr.min() + anchorMin * pr.size();
     const Vec2 aMax = pr.min() + anchorMax * pr.size();

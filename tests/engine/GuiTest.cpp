@@ -203,8 +203,10 @@ TEST_F(GuiFixture, RectanglesFollowAnchorsPivotsParentsAndCanvasScale) {
     coin->transform()->SetLocalScale({2, 2, 1});
     EXPECT_EQ(coinRt->ScreenRect(), Rect(850, 2180, 200, 100));
 
-    // Laid out for half the screen's size, everything doubles.
+    // Laid out for half the screen's size, everything doubles (a rectangle on the canvas's own
+    // object changes nothing: the canvas covers the screen).
     canvas->GetComponent<Canvas>()->referenceResolution = {540, 1170};
+    canvas->AddComponent<RectTransform>();
     coin->transform()->SetLocalScale({1, 1, 1});
     EXPECT_EQ(barRt->ScreenRect(), Rect(40, 1920, 1000, 400));
     EXPECT_EQ(coinRt->ScreenRect(), Rect(820, 2070, 200, 100));
