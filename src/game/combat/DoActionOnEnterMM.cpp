@@ -1,0 +1,72 @@
+#include "game/combat/DoActionOnEnterMM.h"
+
+#include <algorithm>
+
+#include "engine/Console.h"
+#include "framework/FeedbackPlayer.h"
+#include "game/combat/ThrowController.h"
+#include "game/combat/WeaponScript.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "physics/Collider.h"
+
+namespace isle {
+
+namespace {
+void Restart(FeedbackPlayer* fb) {
+    if (!fb) return;
+    fb->StopFeedbacks();
+    fb->PlayFeedbacks();
+}
+}  // namespace
+
+void DoActionOnEnterMM::Awake() {
+    if (EnterFeedback) EnterFeedback->Initialization(gameObject());
+    if (EnterFeedbackPlayer) EnterFeedbackPlayer->Initialization(gameObject());
+}
+
+void DoActionOnEnterMM::OnEnable() {
+    triggerdBy.clear();
+    EventStartListening<GameEvent>(this);
+}
+
+void DoActionOnEnterMM::OnDisable() {
+    triggerdBy.clear();
+    EventStopListening<GameEvent>(this);
+}
+
+void DoActionOnEnterMM::OnEvent(GameEvent e) {
+    if (e.Is("SectionStart")) triggerdBy.clear();
+}
+
+void DoActionOnEnterMM::OnTriggerEnter(Collider* other) {
+    newEventEnter.Invoke();
+    if (!other || !other->gameObject()->CompareTag("Weapon")) return;
+    auto* weapon = other->gameObject()->GetComponent<WeaponScript>();
+    if (!weapon) {
+        Debug::LogWarning("No WeaponScript");
+        return;
+    }
+    ThrowController* thrower = weapon->throwCtrl.Get();
+    // A weapon that never came into a hand has nobody to move on.
+    if (!thrower) return;
+    const std::string& name = thrower->gameObject()->name;
+    if (std::find(triggerdBy.begin(), triggerdBy.end(), name) != triggerdBy.end()) return;
+    triggerdBy.push_back(name);
+
+    if (thrower->gameObject()->CompareTag("Player")) {
+        Restart(EnterFeedbackPlayer.Get());
+        if (auto* spawner = LevelSectionSpawner::Instance()) spawner->CurSectionNum += 1;
+    } else {
+        Restart(EnterFeedback.Get());
+        thrower->IncreaseLocalSecNum();
+    }
+    newEventEnterWeapon.Invoke();
+    StartRoutine(RaiseAfter(name, 1));
+}
+
+Routine DoActionOnEnterMM::RaiseAfter(std::string throwerName, float seconds) {
+    co_await Wait(seconds);
+    GameEvent::Trigger(TriggerEventName, throwerName);
+}
+
+}  // namespace isle

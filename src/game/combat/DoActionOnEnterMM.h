@@ -1,0 +1,38 @@
+#pragma once
+// A section's goal: the first weapon of each thrower to pass through it since the level started
+// moves that thrower on, one second later, through a game event naming it.
+
+#include <string>
+#include <vector>
+
+#include "engine/ActionList.h"
+#include "engine/GameObject.h"
+#include "framework/GameEvent.h"
+
+namespace isle {
+
+class FeedbackPlayer;
+
+class DoActionOnEnterMM : public Component, public GameEventListener {
+public:
+    DoActionOnEnterMM() { receivesFrameHooks_ = false; }
+
+    ActionList newEventEnter;
+    ActionList newEventEnterWeapon;
+    std::string TriggerEventName = "SECTIONDONE";
+    Ref<FeedbackPlayer> EnterFeedback;
+    Ref<FeedbackPlayer> EnterFeedbackPlayer;
+    std::vector<std::string> triggerdBy;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTriggerEnter(Collider* other) override;
+    // Runs inside the bus's delivery.
+    void OnEvent(GameEvent e) override;
+
+private:
+    Routine RaiseAfter(std::string throwerName, float seconds);
+};
+
+}  // namespace isle

@@ -1,0 +1,105 @@
+#include "game/combat/WeaponTrigger.h"
+
+#include <vector>
+
+#include "engine/Console.h"
+#include "framework/FeedbackPlayer.h"
+#include "framework/GameEvent.h"
+#include "game/combat/ThrowController.h"
+#include "game/combat/WeaponScript.h"
+#include "game/enemies/RagdollScript.h"
+#include "physics/Collider.h"
+
+namespace isle {
+
+void WeaponTrigger::Awake() {
+    if (!throwCtrl) throwCtrl = transform()->Root()->gameObject()->GetComponent<ThrowController>();
+}
+
+// The thrower that last held this weapon: pooled weapons change hands between throwers, and their
+// points belong to whoever threw them.
+ThrowController* WeaponTrigger::Thrower() {
+    if (auto* ws = GetComponentInParent<WeaponScript>(); ws && ws->throwCtrl) throwCtrl = ws->throwCtrl;
+    return throwCtrl.Get();
+}
+
+void WeaponTrigger::OnTriggerEnter(Collider* other) {
+    if (!other) return;
+    ThrowController* thrower = Thrower();
+    const bool feverArmed = thrower && thrower->feverWeaponIsready;
+    const GameObject& hit = *other->gameObject();
+
+    if (hit.CompareTag("Enemy")) {
+        Score(1);
+        CountHit();
+    } else if (hit.CompareTag("Bomb")) {
+        Score(3);
+        CountHit();
+    } else if (hit.CompareTag("Shield")) {
+        PlayEffect(other);
+        if (thrower && !feverArmed) thrower->WeaponStartPull(true);
+    } else if (hit.CompareTag("Obstacle")) {
+        PlayEffect(other);
+        if (thrower) thrower->WeaponStartPull(false);
+    } else if (hit.CompareTag("Ground")) {
+        PlayEffect(other);
+    } else if (hit.CompareTag("RagDoll")) {
+        PlayEffect(other);
+        KnockDown(other);
+    } else if (hit.CompareTag("LevelBounds")) {
+        GameEvent::Trigger("CASTLECAM");
+    } else if (hit.CompareTag("INCASTLE")) {
+        if (thrower) thrower->WeaponStartPull(true);
+    }
+}
+
+void WeaponTrigger::PlayEffect(Collider* other) {
+    if (HitShieldFeedBack) HitShieldFeedBack->PlayFeedbacks(other->ClosestPointOnBounds(transform()->Position()), 1);
+}
+
+void WeaponTrigger::Score(int points) {
+    ThrowController* thrower = throwCtrl.Get();
+    if (!thrower) return;
+    if (thrower->IsPlayer()) GameEvent::Trigger("PointUser");
+    else thrower->IncreaseAIScore(points);
+}
+
+void WeaponTrigger::CountHit() {
+    ++numOfHits;
+    ThrowController* thrower = throwCtrl.Get();
+    if (!thrower || thrower->feverWeaponIsready || !thrower->IsPlayer()) return;
+    if (numOfHits > FeverUpdHitNum) {
+        GameEvent::Trigger("FEVERUPDATE");
+        numOfHits = 0;
+    }
+}
+
+RagdollScript* WeaponTrigger::RagdollAbove(Transform* struck) {
+    static std::vector<RagdollScript*> found;  // reused: contacts come one at a time on the main thread
+    found.clear();
+    struck->Root()->gameObject()->GetComponentsInChildren<RagdollScript>(found, false);
+    RagdollScript* target = nullptr;
+    for (RagdollScript* r : found) {
+        if (struck->IsChildOf(r->transform())) {
+            target = r;
+            break;
+        }
+    }
+    found.clear();
+    return target;
+}
+
+void WeaponTrigger::KnockDown(Collider* other) {
+    Transform* struck = other->transform();
+    RagdollScript* target = RagdollAbove(struck);
+    if (!target) {
+        Debug::Log("NO RAGDOLL");
+        return;
+    }
+    target->shooter = transform();
+    target->ShootMe(struck);
+    ThrowController* thrower = throwCtrl.Get();
+    if (thrower && !thrower->feverWeaponIsready) thrower->WeaponStartPull(true);
+}
+
+}  // namespace isle
