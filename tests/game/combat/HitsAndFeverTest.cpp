@@ -1,0 +1,143 @@
+// What the weapon's hit zone does with what it touches, and the fever it builds up.
+
+#include <gmock/gmock.h>
+
+#include "CombatFixture.h"
+#include "framework/RadialProgressBar.h"
+
+namespace isle::test {
+namespace {
+
+class HitsAndFever : public CombatFixture {
+protected:
+    void SetUp() override {
+        MakeGround();
+        gauge = w.Create("Gauge")->AddComponent<RadialProgressBar>();
+        player = MakePlayer([&](ThrowController& t) { t.m_RadialPrg = gauge; });
+        w.Step();
+        GameEvent::Trigger("SectionStart");
+        w.StepSeconds(0.5f);
+    }
+    Collider* Thing(std::string tag) {
+        auto* go = MakeBox(tag, tag, {20, 0, 20}, {1, 1, 1}, true);
+        return go->GetComponent<Collider>();
+    }
+    // The hit zone of the weapon in the player's hand.
+    WeaponTrigger* Zone() { return player->weaponScript->gameObject()->GetComponentInChildren<WeaponTrigger>(); }
+    // The physics tells a trigger about a contact by this call.
+    void Touch(WeaponTrigger* zone, Collider* other) { zone->OnTriggerEnter(other); }
+
+    RadialProgressBar* gauge = nullptr;
+    ThrowController* player = nullptr;
+};
+
+TEST_F(HitsAndFever, SixEnemyHitsOfOneWeaponGiveOneFeverStep) {
+    WeaponTrigger* zone = Zone();
+    Collider* enemy = Thing("Enemy");
+    for (int i = 0; i < 6; ++i) Touch(zone, enemy);
+    EXPECT_EQ(w.events().Count("PointUser"), 6);
+    EXPECT_EQ(w.events().Count("FEVERUPDATE"), 1);
+    EXPECT_EQ(zone->numOfHits, 0);
+    EXPECT_EQ(player->feverProgress, 1);
+    // A bomb scores once for the player, three times for a computer.
+    Touch(zone, Thing("Bomb"));
+    EXPECT_EQ(w.events().Count("PointUser"), 7);
+}
+
+TEST_F(HitsAndFever, AComputersWeaponScoresForItSilently) {
+    auto* ai = MakeThrower("Bot", "Enemy", {3, 0, 0}, true);
+    w.Step();
+    GameEvent::Trigger("SectionStart");
+    w.StepSeconds(0.5f);
+    w.events().Clear();
+    WeaponTrigger* zone = ai->weaponScript->gameObject()->GetComponentInChildren<WeaponTrigger>();
+    Touch(zone, Thing("Bomb"));
+    Touch(zone, Thing("Enemy"));
+    EXPECT_EQ(ai->hitScoreAI, 4);
+    EXPECT_TRUE(w.events().All().empty());
+}
+
+TEST_F(HitsAndFever, FiveStepsArmTheFeverAndAFeverThrowAndItsCatchEndIt) {
+    std::vector<float> shown;
+    for (int i = 0; i < 5; ++i) {
+        GameEvent::Trigger("FEVERUPDATE");
+        shown.push_back(gauge->BarProgress);
+    }
+    EXPECT_THAT(shown, testing::ElementsAre(0.2f, 0.4f, 0.6f, 0.8f, 1.0f));
+    EXPECT_TRUE(player->feverWeaponIsready);
+    EXPECT_EQ(player->feverProgress, 0);
+
+    // While armed: shields start no recall and hits raise no steps.
+    WeaponTrigger* zone = Zone();
+    Touch(zone, Thing("Shield"));
+    EXPECT_FALSE(player->pulling);
+    for (int i = 0; i < 7; ++i) Touch(zone, Thing("Enemy"));
+    EXPECT_EQ(w.events().Count("FEVERUPDATE"), 5);
+
+    Throw();
+    w.StepSeconds(kThrowRelease + 0.05f);
+    EXPECT_TRUE(player->feverWeaponUsed);
+    EXPECT_FLOAT_EQ(gauge->BarProgress, 0);
+    // Only obstacles (and the castle) recall during a fever.
+    w.StepSeconds(0.25f);
+    Touch(Zone(), Thing("Obstacle"));
+    EXPECT_TRUE(player->pulling);
+    w.StepSeconds(kCatchAt + 0.1f);
+    EXPECT_FALSE(player->feverWeaponIsready);
+    EXPECT_FALSE(player->feverWeaponUsed);
+    ASSERT_NE(Held(player), nullptr);
+    EXPECT_EQ(player->hand->ChildCount(), 1);
+
+    // Steps count again.
+    for (int i = 0; i < 6; ++i) Touch(Zone(), Thing("Enemy"));
+    EXPECT_EQ(w.events().Count("FEVERUPDATE"), 6);
+}
+
+TEST_F(HitsAndFever, ACatchWhileArmedPutsTheFeverWeaponInTheHand) {
+    for (int i = 0; i < 5; ++i) GameEvent::Trigger("FEVERUPDATE");
+    WeaponScript* before = Held(player);
+    player->WeaponStartPull(true);
+    player->OnAnimationEvent("WeaponCatch");
+    EXPECT_EQ(player->hand->ChildCount(), 1) << "the held weapon made room for the fever weapon";
+    ASSERT_NE(Held(player), nullptr);
+    EXPECT_TRUE(Held(player)->model->gameObject()->activeSelf());
+    EXPECT_FALSE(before->gameObject()->activeInHierarchy() && before != Held(player));
+    EXPECT_TRUE(player->feverWeaponIsready);
+}
+
+TEST_F(HitsAndFever, EachTagHasItsReaction) {
+    struct Case {
+        const char* tag;
+        bool pulls;
+        const char* event;
+    };
+    for (Case c : {Case{"Shield", true, nullptr}, {"Obstacle", true, nullptr}, {"Ground", false, nullptr},
+                   {"LevelBounds", false, "CASTLECAM"}, {"INCASTLE", true, nullptr}, {"Sky", false, nullptr}}) {
+        SCOPED_TRACE(c.tag);
+        w.events().Clear();
+        player->OnAnimationEvent("WeaponCatch");
+        ASSERT_FALSE(player->pulling);
+        Touch(Zone(), Thing(c.tag));
+        EXPECT_EQ(player->pulling, c.pulls);
+        if (c.event) EXPECT_EQ(w.events().Count(c.event), 1);
+        else EXPECT_TRUE(w.events().All().empty());
+    }
+}
+
+TEST_F(HitsAndFever, ARagdollBoneWithoutARagdollAboveItIsReported) {
+    Touch(Zone(), Thing("RagDoll"));
+    EXPECT_TRUE(w.Logged("NO RAGDOLL"));
+    EXPECT_FALSE(player->pulling);
+}
+
+TEST_F(HitsAndFever, AWeaponOutsideAnyThrowerScoresNothingAndRecallsNothing) {
+    auto* loose = pool->GetPooledObjectByName("Weapon2");
+    loose->SetActive(true);
+    auto* zone = loose->GetComponentInChildren<WeaponTrigger>();
+    for (const char* tag : {"Enemy", "Bomb", "Shield", "Obstacle", "INCASTLE"}) Touch(zone, Thing(tag));
+    EXPECT_EQ(w.events().Count("PointUser"), 0);
+    EXPECT_FALSE(player->pulling);
+}
+
+}  // namespace
+}  // namespace isle::test
