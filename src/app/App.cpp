@@ -165,6 +165,7 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
                 window->SetVSync(world.GetSystem<DisplaySettings>().vSyncCount > 0);
             }
 #endif
+            if (o.headless) SetScreenSize(world, o.windowWidth, o.windowHeight);
             world.Step();
             ++frames;
 #ifdef ISLE_HAS_RENDER

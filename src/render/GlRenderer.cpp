@@ -25,6 +25,7 @@
 #include "engine/TrailRenderer.h"
 #include "render/Gl.h"
 #include "render/GuiGeometry.h"
+#include "render/LabelLayouts.h"
 #include "render/TextAtlas.h"
 
 #ifndef ISLE_FONT_PATH
@@ -167,7 +168,7 @@ struct GlRenderer::Impl {
 
     GLuint whiteTexture = 0, fontTexture = 0;
     TextAtlas atlas;
-    TextLayout layout;  // reused for every label
+    LabelLayouts layouts{atlas};
 
     // One upload a mesh; the weak handle tells a freed mesh from a new one at the same address.
     struct GpuMesh {
@@ -194,7 +195,6 @@ struct GlRenderer::Impl {
     std::vector<TextLabel*> labels;
     std::vector<Canvas*> canvases;
     std::vector<Vec3> points;
-    std::vector<TextLabel::Run> runs;
     struct Blended {
         MeshRenderer* renderer;
         int subMesh;
@@ -227,7 +227,6 @@ struct GlRenderer::Impl {
     void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, Vec2 uv0, Vec2 uv1, const Color& color);
     void UseSprites(GLuint texture, int mode);
     void FlushSprites();
-    void LayoutLabel(const TextLabel& label, float wrapWidth);
 };
 
 GlRenderer::Impl::~Impl() {
@@ -604,18 +603,6 @@ void GlRenderer::Impl::DrawEffects(Camera& cam, const Mat4&, const Vec3& camPos,
     FlushSprites();
 }
 
-void GlRenderer::Impl::LayoutLabel(const TextLabel& label, float wrapWidth) {
-    atlas.BeginLayout(layout);
-    runs.clear();
-    // Plain text skips the tag reading, which would copy the text every frame.
-    if (label.richText && label.text.find('<') != std::string::npos) {
-        label.Runs(runs);
-        for (auto& run : runs) atlas.AppendRun(run.text, run.color, wrapWidth, layout);
-    } else {
-        atlas.AppendRun(label.text, label.color, wrapWidth, layout);
-    }
-}
-
 void GlRenderer::Impl::DrawWorldLabels(Camera& cam, const Mat4&, const Vec3& camRight, const Vec3& camUp) {
     if (!atlas.loaded() || labels.empty()) return;
     UseSprites(fontTexture, 0);
@@ -625,7 +612,7 @@ void GlRenderer::Impl::DrawWorldLabels(Camera& cam, const Mat4&, const Vec3& cam
         // fontSize is world units × 100; glyphs are baked at a fixed pixel size.
         float unit = label->fontSize * 0.01f / TextAtlas::kBakedSize * std::abs(scale.y);
         if (unit <= 0) continue;
-        LayoutLabel(*label, 0);
+        const TextLayout& layout = layouts.For(*label, 0, world.time().frameCount);
         Vec3 origin = label->transform()->Position();
         float blockH = layout.Height();
         for (const GlyphQuad& q : layout.quads) {
@@ -664,7 +651,7 @@ void GlRenderer::Impl::DrawScreenLabel(const TextLabel& label, const RectTransfo
     float px = label.fontSize * std::abs(frame.scale.y);  // pixels of the font size on screen
     if (px <= 0) return;
     float k = px / TextAtlas::kBakedSize;
-    LayoutLabel(label, label.wordWrap && r.width > 0 ? r.width / k : 0);
+    const TextLayout& layout = layouts.For(label, label.wordWrap && r.width > 0 ? r.width / k : 0, world.time().frameCount);
     float blockH = layout.Height() * k;
     float top = label.verticalAlignment == TextVerticalAlignment::Top      ? r.yMax()
                 : label.verticalAlignment == TextVerticalAlignment::Bottom ? r.yMin() + blockH
@@ -782,7 +769,10 @@ void GlRenderer::OnDraw() {
     for (Camera* cam : d.cameras)
         if (ActiveAndEnabled(cam)) d.DrawCamera(*cam);
     d.DrawGui();
-    if (world().time().frameCount % 600 == 0) d.PurgeFreedMeshes();
+    if (world().time().frameCount % 600 == 0) {
+        d.PurgeFreedMeshes();
+        d.layouts.Forget(world().time().frameCount - 600);
+    }
 }
 
 }  // namespace isle

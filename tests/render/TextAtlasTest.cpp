@@ -1,3 +1,4 @@
+#include "render/LabelLayouts.h"
 #include "render/TextAtlas.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,35 @@ TEST(TextAtlasLoad, AMissingFontIsReportedNotFatal) {
     atlas.BeginLayout(out);
     atlas.AppendRun("text", Color::White(), 0, out);
     EXPECT_TRUE(out.quads.empty());
+}
+
+}  // namespace
+}  // namespace isle
+
+namespace isle {
+namespace {
+
+TEST_F(TextAtlasTest, KeptLayoutsFollowTheLabelsChanges) {
+    LabelLayouts layouts(*atlas_);
+    TextLabel label;
+    label.text = "Score 10";
+    size_t quads = layouts.For(label, 0, 1).quads.size();
+    layouts.For(label, 0, 2);
+    EXPECT_EQ(layouts.layoutsMade(), 1);  // nothing changed, nothing laid out again
+
+    label.text = "Score 100";
+    EXPECT_EQ(layouts.For(label, 0, 3).quads.size(), quads + 1);
+    label.color = Color::Red();
+    EXPECT_EQ(layouts.For(label, 0, 4).quads.front().color, Color::Red());
+    label.text = "<color=#00ff00>Go</color>";
+    EXPECT_EQ(layouts.For(label, 0, 5).quads.size(), 2u);
+    EXPECT_EQ(layouts.For(label, 0, 5).quads.front().color, Color(0, 1, 0));
+    label.richText = false;
+    EXPECT_EQ(layouts.For(label, 0, 6).quads.size(), label.text.size());
+    EXPECT_EQ(layouts.layoutsMade(), 5);
+
+    layouts.Forget(7);
+    EXPECT_EQ(layouts.size(), 0u);
 }
 
 }  // namespace
