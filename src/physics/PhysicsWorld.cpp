@@ -240,14 +240,16 @@ struct PhysicsWorld::Impl {
         bool wasKinematic = rec->kinematic;
         rec->kinematic = b->kinematic_;
         rec->detect = b->detectCollisions_;
-        if (rec->shapeDirty) return;  // the coming rebuild puts it in with these settings
         btRigidBody* rb = rec->rb.get();
+        if (wasKinematic && !rec->kinematic) {
+            rb->setLinearVelocity(ToBt(b->velocity_));
+            rb->setAngularVelocity(ToBt(b->angularVelocity_));
+        }
+        if (rec->shapeDirty) return;  // the coming rebuild puts it in with these settings
         if (rec->inWorld) dyn.removeRigidBody(rb);
         rec->inWorld = false;
         if (wasKinematic && !rec->kinematic) {
             rb->setInterpolationWorldTransform(rb->getWorldTransform());
-            rb->setLinearVelocity(ToBt(b->velocity_));
-            rb->setAngularVelocity(ToBt(b->angularVelocity_));
             rec->lastPos = b->transform()->Position();
             rec->lastRot = b->transform()->Rotation();
         } else if (!wasKinematic && rec->kinematic) {

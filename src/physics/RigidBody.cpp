@@ -192,8 +192,8 @@ void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
 
 void RigidBody::AddExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    btRigidBody* rb = Bt(record_);
-    if (!rb || kinematic_) return;
+    btRigidBody* rb = Pushable(this, record_, physics_);
+    if (!rb) return;
     // Distance to the body's nearest point, so a big body near the blast feels it fully.
     btVector3 lo, hi;
     rb->getAabb(lo, hi);

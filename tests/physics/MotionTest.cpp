@@ -12,15 +12,21 @@ TEST(Motion, LaunchedBodyFollowsTheBallisticArc) {
         const char* name;
         Vec3 gravity;
         bool fromHand;  // kinematic, carried, then released as a thrower lets a weapon go
+        bool onArrival = false;  // given its velocity while kinematic, released the frame it appears
     };
     for (const Case& c : {Case{"from rest", {0, -9.81f, 0}, false}, Case{"released from a hand", {0, -9.81f, 0}, true},
-                          Case{"stronger gravity", {0, -20, 0}, false}}) {
+                          Case{"stronger gravity", {0, -20, 0}, false},
+                          Case{"released on arrival", {0, -9.81f, 0}, true, true}}) {
         SCOPED_TRACE(c.name);
         TestWorld w;
         Physics::SetGravity(c.gravity);
         GameObject* weapon = MakeBall(w, "Weapon", {0, 1, 0}, 0.1f, c.fromHand ? Kind::Kinematic : Kind::Dynamic);
         weapon->GetComponent<RigidBody>()->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-        if (c.fromHand) {
+        Vec3 v{3, 8, 2};
+        if (c.onArrival) {
+            Body(weapon).SetVelocity(v);
+            Body(weapon).SetKinematic(false);
+        } else if (c.fromHand) {
             for (int i = 0; i < 10; ++i) {
                 weapon->transform()->SetPosition({0, 1 + 0.05f * i, 0});
                 w.Step();
@@ -30,8 +36,7 @@ TEST(Motion, LaunchedBodyFollowsTheBallisticArc) {
             w.Step(3);
         }
         Vec3 p0 = weapon->transform()->Position();
-        Vec3 v{3, 8, 2};
-        Body(weapon).SetVelocity(v);
+        if (!c.onArrival) Body(weapon).SetVelocity(v);
         float t0 = PhysicsTime(w);
         float worst = 0;
         for (int frame = 0; frame < 90; ++frame) {
