@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Moments.h"
+#include "content/autoplay/RunReport.h"
 #include "content/BuiltInScenes.h"
 #include "engine/GuiSystem.h"
 #include "engine/Screen.h"
@@ -94,6 +98,11 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
         err << "isle-rush: unknown scene '" << o.scene << "'; known scenes: " << JoinNames(registry.Names()) << '\n';
         return 2;
     }
+    if (o.headless && !o.screenshotsAt.empty()) {
+        err << "isle-rush: --screenshot-at needs a window; run without --headless (under xvfb-run where there is no "
+               "display)\n";
+        return 2;
+    }
     if (o.headless && !o.screenshot.empty()) {
         err << "isle-rush: --screenshot needs a window; run without --headless (under xvfb-run where there is no "
                "display)\n";
@@ -147,7 +156,21 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
         }
 #endif
         SetScreenSize(world, screenW, screenH);
+        // The report listens before the scene does, so events print in the order they were raised.
+        autoplay::RunReport* report = nullptr;
+        if (o.logEvents || o.autoplay || o.levels > 0) {
+            report = world.CreateObject("RunReport")->AddComponent<autoplay::RunReport>([&](autoplay::RunReport& r) {
+                r.out = &out;
+                r.logEvents = o.logEvents;
+                r.levelsToPlay = o.levels;
+            });
+        }
         registry.Build(o.scene, world);
+        if (o.autoplay) world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+#ifdef ISLE_HAS_RENDER
+        std::vector<autoplay::MomentWatch> moments;
+        for (const ScreenshotAt& shot : o.screenshotsAt) moments.emplace_back(shot.moment);
+#endif
 
         auto started = std::chrono::steady_clock::now();
         int64_t frames = 0;
@@ -170,6 +193,18 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
             ++frames;
 #ifdef ISLE_HAS_RENDER
             if (window) {
+                for (size_t i = 0; i < o.screenshotsAt.size(); ++i) {
+                    const ScreenshotAt& shot = o.screenshotsAt[i];
+                    bool now = shot.frame > 0 ? frames == shot.frame : moments[i].Step(world);
+                    if (!now) continue;
+                    std::string error;
+                    if (window->SaveScreenshot(shot.file, error)) {
+                        out << "screenshot: " << shot.file.string() << " (" << (shot.frame > 0 ? "frame " + std::to_string(frames) : shot.moment) << ")\n";
+                    } else {
+                        err << "isle-rush: " << error << '\n';
+                        status = 1;
+                    }
+                }
                 bool last = ShouldStop(world, frames, o) || world.input().GetKey(Key::Escape);
                 if (last && !o.screenshot.empty()) {
                     std::string error;
@@ -189,6 +224,7 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
         if (frames > 0)
             out << "Isle Rush: " << frames << " frames of " << o.scene << " in " << seconds << " s, "
                 << seconds * 1000.0 / static_cast<double>(frames) << " ms a frame\n";
+        if (report && report->stalled()) status = 1;
         world.console().echo = nullptr;
     }
     if (!settings.Save()) status = status ? status : 1;

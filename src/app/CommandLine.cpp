@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "content/autoplay/Moments.h"
+
 #include <charconv>
 #include <functional>
 #include <vector>
@@ -90,6 +92,42 @@ const std::vector<OptionSpec>& Options() {
          [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--screenshot needs a file name";
              o.screenshot = std::filesystem::path(v);
+             return std::nullopt;
+         }},
+        {"--screenshot-at", "WHEN:FILE", "write a PNG at frame WHEN, or at a moment (start, aim, won); repeatable",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             auto colon = v.find(':');
+             if (colon == std::string_view::npos || colon == 0 || colon + 1 == v.size())
+                 return "--screenshot-at needs WHEN:FILE, like 120:start.png or won:won.png, not " + Quote(v);
+             ScreenshotAt shot;
+             std::string_view when = v.substr(0, colon);
+             if (auto n = ParseNumber<int64_t>(when); n && *n >= 1) {
+                 shot.frame = *n;
+             } else if (autoplay::IsMoment(when)) {
+                 shot.moment = when;
+             } else {
+                 return "--screenshot-at needs a frame of at least 1 or a moment (" + autoplay::MomentNames() +
+                        "), not " + Quote(when);
+             }
+             shot.file = std::filesystem::path(v.substr(colon + 1));
+             o.screenshotsAt.push_back(std::move(shot));
+             return std::nullopt;
+         }},
+        {"--autoplay", "", "the game plays itself, through the pointer as a person would",
+         [](AppOptions& o, std::string_view) -> std::optional<std::string> {
+             o.autoplay = true;
+             return std::nullopt;
+         }},
+        {"--levels", "N", "stop once N levels have ended (N >= 1)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             auto n = ParseNumber<int>(v);
+             if (!n || *n < 1) return "--levels needs a whole number of at least 1, not " + Quote(v);
+             o.levels = *n;
+             return std::nullopt;
+         }},
+        {"--log-events", "", "print every game event and every ended level, one line each",
+         [](AppOptions& o, std::string_view) -> std::optional<std::string> {
+             o.logEvents = true;
              return std::nullopt;
          }},
         {"--help", "", "show this help",

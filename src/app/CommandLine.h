@@ -8,8 +8,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace isle {
+
+// A picture to take during the run: at a frame number, or at a named moment of the scene.
+struct ScreenshotAt {
+    int64_t frame = 0;   // 0: at the moment instead
+    std::string moment;  // empty: at the frame
+    std::filesystem::path file;
+};
 
 struct AppOptions {
     std::string scene;  // empty: the default scene
@@ -20,6 +28,10 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 1170;
     std::filesystem::path screenshot;  // empty: none
+    std::vector<ScreenshotAt> screenshotsAt;
+    bool autoplay = false;  // the game plays itself through the pointer
+    int levels = 0;         // 0: no limit; otherwise stop once that many levels have ended
+    bool logEvents = false;
     bool help = false;
 };
 

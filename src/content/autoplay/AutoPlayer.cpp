@@ -1,0 +1,186 @@
+#include "content/autoplay/AutoPlayer.h"
+
+#include <cmath>
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GuiSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/combat/DoActionOnEnterMM.h"
+#include "game/combat/MyCursor.h"
+#include "game/combat/ThrowController.h"
+#include "game/combat/WeaponScript.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "game/enemies/RagdollScript.h"
+
+namespace isle::autoplay {
+
+namespace {
+
+// A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
+bool Tappable(Button* b, World& w) {
+    if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
+    GameObject* go = b->gameObject();
+    if (CanvasGroup::EffectiveAlpha(go) < 0.99f || !CanvasGroup::EffectiveInteractable(go)) return false;
+    auto* rect = go->GetComponent<RectTransform>();
+    if (!rect) return false;
+    return w.GetSystem<GuiSystem>().ButtonAt(rect->ScreenRect().center()) == b;
+}
+
+Vec2 Center(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center(); }
+
+}  // namespace
+
+ThrowController* AutoPlayer::PlayerThrower() const {
+    GameObject* player = world().FindWithTag("Player");
+    return player ? player->GetComponent<ThrowController>() : nullptr;
+}
+
+Button* AutoPlayer::TappableButton() const {
+    buttons_.clear();
+    world().FindObjectsOfType<Button>(buttons_);
+    for (Button* b : buttons_)
+        if (Tappable(b, world())) return b;
+    return nullptr;
+}
+
+bool AutoPlayer::CanThrow(const ThrowController& t) const {
+    return !t.IsDead && !t.notReady && !t.runNow && t.hasWeapon && !t.pulling && t.weaponScript;
+}
+
+bool AutoPlayer::ChooseTarget(Vec3& target) const {
+    LevelSectionSpawner* builder = LevelSectionSpawner::Instance();
+    ThrowController* player = PlayerThrower();
+    if (!builder || !player) return false;
+    const int index = builder->CurSectionNum;
+    if (index < 0 || index >= static_cast<int>(builder->listSections.size())) return false;
+    GameObject* section = builder->listSections[static_cast<size_t>(index)].Get();
+    if (!section) return false;
+
+    // The standing enemy nearest the player's lane, at chest height.
+    std::vector<RagdollScript*> enemies;
+    section->GetComponentsInChildren<RagdollScript>(enemies, false);
+    const float laneX = player->transform()->Position().x;
+    float best = 1e9f;
+    for (RagdollScript* r : enemies) {
+        if (r->GotAimed || !r->parentRagdoll) continue;
+        Vec3 chest = r->parentRagdoll->Position() + Vec3(0, 0.4f, 0);
+        float d = std::fabs(chest.x - laneX);
+        if (d < best) {
+            best = d;
+            target = chest;
+        }
+    }
+    if (best < 1e9f) return true;
+    // Nobody left standing here: over the enemies' heads and into the goal.
+    if (auto* goal = section->GetComponentInChildren<DoActionOnEnterMM>(false)) {
+        target = {laneX, goal->transform()->Position().y + 5.f, goal->transform()->Position().z};
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::ScreenPointFor(Vec3 target, Vec2& screen) {
+    Camera* cam = Camera::main();
+    ThrowController* player = nullptr;
+    if (World* w = World::Current())
+        if (GameObject* go = w->FindWithTag("Player")) player = go->GetComponent<ThrowController>();
+    if (!cam) return false;
+    // The cursor sits where the finger's ray meets the aim surface, at the cursor's depth, and the
+    // ray leaves from a little above or below the finger.
+    float zOffset = 0;
+    if (player && player->targetCursorScr) {
+        target.z = player->targetCursorScr->newZPos;
+        zOffset = player->targetCursorScr->zOffset;
+    }
+    Vec3 s = cam->WorldToScreenPoint(target);
+    if (s.z <= 0) return false;
+    screen = {s.x, s.y - zOffset};
+    return true;
+}
+
+void AutoPlayer::Update() {
+    InputState& input = world().input();
+    const float dt = Time::DeltaTime();
+    switch (phase_) {
+    case Phase::Tapping:
+        input.QueuePointerUp(tapAt_);
+        ++taps_;
+        phase_ = Phase::Resting;
+        waited_ = 0;
+        return;
+    case Phase::Dragging:
+    case Phase::Holding: {
+        Vec3 target;
+        Vec2 screen;
+        ThrowController* player = PlayerThrower();
+        const bool aim = ChooseTarget(target) && ScreenPointFor(target, screen);
+        if (!player || player->notReady) {
+            // The level ended under the finger: let go.
+            input.QueuePointerUp();
+            phase_ = Phase::Resting;
+            waited_ = 0;
+            return;
+        }
+        ++frames_;
+        if (phase_ == Phase::Dragging) {
+            float t = std::fmin(static_cast<float>(frames_) / static_cast<float>(dragFrames), 1.f);
+            if (aim) input.QueuePointerMove(from_ + (screen - from_) * t);
+            if (frames_ >= dragFrames) {
+                phase_ = Phase::Holding;
+                frames_ = 0;
+            }
+        } else {
+            if (aim) input.QueuePointerMove(screen);
+            // Let go only with a weapon in hand, so the release throws.
+            if (frames_ >= holdFrames && player->hasWeapon && player->weaponScript) {
+                input.QueuePointerUp(aim ? screen : from_);
+                ++throws_;
+                phase_ = Phase::Resting;
+                waited_ = 0;
+            }
+        }
+        return;
+    }
+    case Phase::Resting:
+        waited_ += dt;
+        if (waited_ < throwPause) return;
+        phase_ = Phase::Idle;
+        [[fallthrough]];
+    case Phase::Idle:
+        break;
+    }
+
+    if (Button* b = TappableButton()) {
+        if (seen_.Get() != b) {
+            seen_ = Ref<Button>(b);
+            waited_ = 0;
+        }
+        waited_ += dt;
+        if (waited_ >= tapDelay) {
+            tapAt_ = Center(b);
+            input.QueuePointerDown(tapAt_);
+            phase_ = Phase::Tapping;
+            seen_ = Ref<Button>();
+            waited_ = 0;
+        }
+        return;
+    }
+    seen_ = Ref<Button>();
+
+    ThrowController* player = PlayerThrower();
+    Vec3 target;
+    Vec2 screen;
+    if (!player || !CanThrow(*player) || !ChooseTarget(target) || !ScreenPointFor(target, screen)) return;
+    // The finger comes down low on the screen, under the thrower, and drags up to the target.
+    from_ = {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.2f};
+    input.QueuePointerDown(from_);
+    phase_ = Phase::Dragging;
+    frames_ = 0;
+}
+
+}  // namespace isle::autoplay

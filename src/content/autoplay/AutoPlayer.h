@@ -1,0 +1,55 @@
+#pragma once
+// Plays the race as a person would, through the same pointer input: it taps the screens' buttons
+// once they have faded in, and for each throw presses, drags the cursor onto a standing enemy of
+// the player's island (or onto the island's goal when none is left) and releases. The same code
+// runs in a window and headless.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace isle {
+class Button;
+class ThrowController;
+}  // namespace isle
+
+namespace isle::autoplay {
+
+class AutoPlayer : public Component {
+public:
+    // A person's pace: a look at a new screen before tapping, the drag, a steady moment before letting go.
+    float tapDelay = 0.6f;
+    int dragFrames = 12;
+    int holdFrames = 6;
+    float throwPause = 0.35f;
+
+    // What it would aim at now, in the world; false when there is nothing to aim at.
+    bool ChooseTarget(Vec3& target) const;
+    // Where the finger goes for the cursor to land on a world point; false when the point is behind the camera.
+    static bool ScreenPointFor(Vec3 target, Vec2& screen);
+
+    int taps() const { return taps_; }
+    int throws() const { return throws_; }
+
+    void Update() override;
+
+private:
+    enum class Phase { Idle, Tapping, Dragging, Holding, Resting };
+    Button* TappableButton() const;
+    ThrowController* PlayerThrower() const;
+    bool CanThrow(const ThrowController& t) const;
+
+    Phase phase_ = Phase::Idle;
+    int frames_ = 0;
+    float waited_ = 0;
+    Ref<Button> seen_;  // the button waiting for its tap
+    Vec2 from_{0, 0};
+    Vec2 tapAt_{0, 0};
+    int taps_ = 0;
+    int throws_ = 0;
+    mutable std::vector<Button*> buttons_;
+};
+
+}  // namespace isle::autoplay

@@ -1,0 +1,67 @@
+#include "content/autoplay/RunReport.h"
+
+#include <cstdio>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/core/MyGameManager.h"
+
+namespace isle::autoplay {
+
+void RunReport::OnEnable() {
+    EventStartListening<GameEvent>(this);
+    lastEndAt_ = Time::GameTime();
+}
+
+void RunReport::OnDisable() { EventStopListening<GameEvent>(this); }
+
+std::string RunReport::LevelLine(int shown, std::string_view result, float seconds, int score) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "LEVEL %d %.*s seconds=%.2f score=%d", shown, static_cast<int>(result.size()),
+                  result.data(), static_cast<double>(seconds), score);
+    return buf;
+}
+
+void RunReport::OnEvent(GameEvent e) {
+    if (logEvents && out) {
+        *out << "EVENT " << Time::FrameCount() << ' ' << std::string_view(e.EventName) << ' '
+             << (e.EventValue ? std::string_view(*e.EventValue) : std::string_view("-")) << '\n';
+    }
+    if (e.EventName == "SectionStart") {
+        levelOpen_ = true;
+        shownLevel_ = MyGameManager::CurLevelNum + 1;
+        startedAt_ = Time::GameTime();
+        return;
+    }
+    // The first ending after a start decides; a late completion of a finished level is not a level.
+    if (!levelOpen_) return;
+    if (e.EventName == "SectionCompleted") EndLevel(e.HasValue("Player") ? "won" : "ended");
+    else if (e.EventName == "GameOver" && e.HasValue("Player")) EndLevel("lost");
+}
+
+void RunReport::EndLevel(std::string_view result) {
+    levelOpen_ = false;
+    ++levelsEnded_;
+    lastEndAt_ = Time::GameTime();
+    const MyGameManager* gm = MyGameManager::Instance();
+    if (out) {
+        *out << LevelLine(shownLevel_, result, static_cast<float>(Time::GameTime() - startedAt_),
+                          gm ? gm->scorePlayer() : 0)
+             << '\n';
+        out->flush();
+    }
+}
+
+void RunReport::Update() {
+    World& w = world();
+    // The run is over once the last level's line is out and its screen has had a moment to show.
+    if (levelsToPlay > 0 && levelsEnded_ >= levelsToPlay && Time::GameTime() - lastEndAt_ >= 4.0) w.quitRequested = true;
+    if (stallSeconds > 0 && Time::GameTime() - lastEndAt_ > stallSeconds &&
+        (!levelOpen_ || Time::GameTime() - startedAt_ > stallSeconds)) {
+        if (!stalled_ && out) *out << "RUN stalled: no level ended in " << stallSeconds << " game seconds\n";
+        stalled_ = true;
+        w.quitRequested = true;
+    }
+}
+
+}  // namespace isle::autoplay

@@ -1,0 +1,47 @@
+#pragma once
+// What a run tells people and tools: with event logging every raised game event as
+// "EVENT <frame> <name> <value or ->", and every ended level as
+// "LEVEL <level shown> <won|lost|ended> seconds=<game seconds> score=<player score>".
+// After the asked number of levels it ends the run.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "framework/GameEvent.h"
+
+namespace isle::autoplay {
+
+class RunReport : public Component, public EventListener<GameEvent> {
+public:
+    std::ostream* out = nullptr;
+    bool logEvents = false;
+    int levelsToPlay = 0;  // 0: no limit
+    // A level that ends in none of the three ways within this many game seconds stops the run.
+    float stallSeconds = 600;
+
+    int levelsEnded() const { return levelsEnded_; }
+    bool stalled() const { return stalled_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    // Runs inside the bus's delivery; only prints and counts.
+    void OnEvent(GameEvent e) override;
+
+    // The level line for an ended level, as printed.
+    static std::string LevelLine(int shown, std::string_view result, float seconds, int score);
+
+private:
+    void EndLevel(std::string_view result);
+
+    bool levelOpen_ = false;
+    int shownLevel_ = 0;
+    double startedAt_ = 0;
+    double lastEndAt_ = 0;
+    int levelsEnded_ = 0;
+    bool stalled_ = false;
+};
+
+}  // namespace isle::autoplay

@@ -1,0 +1,335 @@
+#include "content/throwrace/Islands.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/throwrace/Feedback.h"
+#include "content/throwrace/Palette.h"
+#include "content/throwrace/Shapes.h"
+#include "engine/Animator.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+#include "game/camera/SetColor.h"
+#include "game/combat/DoActionOnEnterMM.h"
+#include "game/enemies/ExlpodeMe.h"
+#include "game/enemies/RagdollScript.h"
+#include "physics/Physics.h"
+
+namespace isle::throwrace {
+
+namespace {
+
+// --- enemies -------------------------------------------------------------------------------------
+
+// A bone: its body (kinematic while the enemy stands), its collider tagged "RagDoll" and a joint to
+// the bone above, with a visible shape of its own.
+GameObject* Bone(GameObject& parent, std::string name, Vec3 localPos, float mass, RigidBody* above) {
+    GameObject* bone = Child(parent, std::move(name), localPos);
+    bone->tag = "RagDoll";
+    bone->AddComponent<RigidBody>([&](RigidBody& rb) {
+        rb.mass = mass;
+        rb.drag = 0.1f;
+        rb.angularDrag = 0.5f;
+    });
+    bone->GetComponent<RigidBody>()->SetKinematic(true);
+    if (above)
+        bone->AddComponent<CharacterJoint>([&](CharacterJoint& j) { j.connectedBody = Ref<RigidBody>(above); });
+    return bone;
+}
+
+void Capsule(GameObject& bone, float radius, float height, Vec3 center) {
+    bone.AddComponent<CapsuleCollider>([&](CapsuleCollider& c) {
+        c.radius = radius;
+        c.height = height;
+        c.center = center;
+    });
+}
+
+const AnimatorControllerRef& EnemyController() {
+    static const AnimatorControllerRef controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "Enemy";
+        c->Trigger("Hit").State("Idle", 2.f).State("Hit", 0.4f, false);
+        c->OnTrigger("", "Hit", "Hit").OnClipEnd("Hit", "Idle");
+        return c;
+    }();
+    return controller;
+}
+
+// Where each bone rests, relative to the bone above; the pose puts every bone back there, so an
+// enemy that fell stands up whole when its island comes back from the pool.
+struct BoneRest {
+    const char* path;
+    Vec3 position;
+};
+constexpr BoneRest kEnemyBones[] = {
+    {"Hips", {0, 1.0f, 0}},           {"Hips/Chest", {0, 0.45f, 0}},        {"Hips/Chest/Head", {0, 0.5f, 0}},
+    {"Hips/Chest/ArmL", {-0.38f, 0.22f, 0}}, {"Hips/Chest/ArmR", {0.38f, 0.22f, 0}},
+    {"Hips/LegL", {-0.14f, -0.12f, 0}},  {"Hips/LegR", {0.14f, -0.12f, 0}},
+};
+
+// A gentle sway while standing, a flinch when struck and still standing.
+void PoseEnemy(Animator& a, std::string_view state, float time) {
+    Transform* root = a.transform();
+    float sway = std::sin(time * 3.14159f) * 6.f;
+    float flinch = state == "Hit" ? (1.f - time / 0.4f) * -25.f : 0.f;
+    for (const BoneRest& b : kEnemyBones) {
+        Transform* t = root->Find(b.path);
+        if (!t) continue;
+        t->SetLocalPosition(b.position);
+        std::string_view path = b.path;
+        Vec3 euler{0, 0, 0};
+        if (path == "Hips/Chest") euler = {flinch, sway, 0};
+        else if (path == "Hips/Chest/ArmL") euler = {0, 0, -15.f - sway};
+        else if (path == "Hips/Chest/ArmR") euler = {0, 0, 15.f - sway};
+        t->SetLocalEulerAngles(euler);
+    }
+}
+
+void BuildEnemy(GameObject& root) {
+    const Palette& p = Palette::Get();
+    GameObject* hips = Bone(root, "Hips", kEnemyBones[0].position, 3.f, nullptr);
+    AddBox(*hips, {0.5f, 0.3f, 0.3f});
+    Shape(*hips, "Pelvis", Mesh::Cube(), p.enemyCloth, {0, 0, 0}, {0.5f, 0.3f, 0.3f});
+
+    GameObject* chest = Bone(*hips, "Chest", {0, 0.45f, 0}, 2.f, hips->GetComponent<RigidBody>());
+    AddBox(*chest, {0.56f, 0.6f, 0.34f});
+    GameObject* torso = Shape(*chest, "Torso", Mesh::Cube(), p.enemyCloth, {0, 0, 0}, {0.56f, 0.6f, 0.34f});
+    torso->AddComponent<SetColor>([&](SetColor& s) { s.Color1 = p.enemyCloth->color; });
+
+    GameObject* head = Bone(*chest, "Head", {0, 0.5f, 0}, 1.f, chest->GetComponent<RigidBody>());
+    head->AddComponent<SphereCollider>([](SphereCollider& c) { c.radius = 0.24f; });
+    Shape(*head, "Face", Mesh::Sphere(), p.enemySkin, {0, 0, 0}, {0.48f, 0.48f, 0.48f});
+    Shape(*head, "EyeL", Mesh::Sphere(), p.bomb, {-0.09f, 0.05f, 0.21f}, {0.08f, 0.08f, 0.04f});
+    Shape(*head, "EyeR", Mesh::Sphere(), p.bomb, {0.09f, 0.05f, 0.21f}, {0.08f, 0.08f, 0.04f});
+
+    for (int side = 0; side < 2; ++side) {
+        float s = side == 0 ? -1.f : 1.f;
+        GameObject* arm = Bone(*chest, side == 0 ? "ArmL" : "ArmR", {0.38f * s, 0.22f, 0}, 0.8f,
+                               chest->GetComponent<RigidBody>());
+        Capsule(*arm, 0.09f, 0.62f, {0, -0.26f, 0});
+        Shape(*arm, "Sleeve", Mesh::Capsule(), p.enemySkin, {0, -0.26f, 0}, {0.18f, 0.31f, 0.18f});
+        GameObject* leg = Bone(*hips, side == 0 ? "LegL" : "LegR", {0.14f * s, -0.12f, 0}, 1.2f,
+                               hips->GetComponent<RigidBody>());
+        Capsule(*leg, 0.11f, 0.9f, {0, -0.42f, 0});
+        Shape(*leg, "Trouser", Mesh::Capsule(), p.enemyCloth, {0, -0.42f, 0}, {0.22f, 0.45f, 0.22f});
+    }
+
+    // Slightly larger than the body, so a weapon scores as it arrives, before it strikes a bone.
+    GameObject* zone = Child(*hips, "HitZone", {0, 0.35f, 0});
+    zone->tag = "Enemy";
+    AddBox(*zone, {0.9f, 1.7f, 0.7f}, {0, 0, 0}, true);
+
+    auto* animator = root.AddComponent<Animator>([](Animator& a) {
+        a.controller = EnemyController();
+        a.poseHook = PoseEnemy;
+    });
+    FeedbackPlayer* hit = AddHitFeedback(root, torso->GetComponent<MeshRenderer>());
+    root.AddComponent<RagdollScript>([&](RagdollScript& r) {
+        r.parentRagdoll = Ref<Transform>(hips->transform());
+        r.anim = Ref<Animator>(animator);
+        r.force = 28;
+        r.upForce = 0.7f;
+        r.HitDamageableFeedback = Ref<FeedbackPlayer>(hit);
+    });
+}
+
+// --- props ---------------------------------------------------------------------------------------
+
+void BuildBomb(GameObject& root) {
+    const Palette& p = Palette::Get();
+    root.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 2; });
+    root.GetComponent<RigidBody>()->SetKinematic(true);
+    root.AddComponent<SphereCollider>([](SphereCollider& c) {
+        c.radius = 0.45f;
+        c.center = {0, 0.45f, 0};
+    });
+    GameObject* model = Child(root, "Model");
+    Shape(*model, "Ball", Mesh::Sphere(), p.bomb, {0, 0.45f, 0}, {0.9f, 0.9f, 0.9f});
+    Shape(*model, "Fuse", Mesh::Cylinder(), p.bombPart, {0, 0.98f, 0}, {0.12f, 0.12f, 0.12f});
+    GameObject* parts = Child(root, "Parts");
+    for (int i = 0; i < 6; ++i) {
+        float a = static_cast<float>(i) * 1.047f;
+        GameObject* part = Shape(*parts, "Part" + std::to_string(i), Mesh::Cube(), i % 2 ? p.bomb : p.bombPart,
+                                 {std::cos(a) * 0.25f, 0.45f, std::sin(a) * 0.25f}, {0.3f, 0.3f, 0.3f});
+        part->AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 0.3f; });
+        part->GetComponent<RigidBody>()->SetKinematic(true);
+        AddBox(*part, {1, 1, 1});
+        part->SetActive(false);
+    }
+    FeedbackPlayer* boom = AddExplosionFeedback(root);
+    root.AddComponent<ExlpodeMe>([&](ExlpodeMe& b) {
+        b.tagsCollide = {"Weapon"};
+        b.layerCheck = 1 << layers::Default;
+        b.minForce = 10;
+        b.maxForce = 18;
+        b.radius = 4.5f;
+        b.upForce = 1;
+        b.model = Ref<GameObject>(model);
+        b.exlodeOnCollision = true;
+        b.affectOthers = true;
+        b.detonateBombs = true;
+        // The bomb belongs to a pooled island: it must come back with it, not be destroyed.
+        b.destroyOnDisable = false;
+        b.parentParts = Ref<Transform>(parts->transform());
+        b.ResetTime = 4;
+        b.partsMinForce = 4;
+        b.partsMaxForce = 8;
+        b.partsRadius = 3;
+        b.HitDamageableFeedback = Ref<FeedbackPlayer>(boom);
+    });
+}
+
+void Shield(GameObject& island, Vec3 at) {
+    const Palette& p = Palette::Get();
+    GameObject* s = Shape(island, "Shield", Mesh::Cube(), p.shield, at + Vec3(0, 0.8f, 0), {1.4f, 1.6f, 0.15f});
+    s->tag = "Shield";
+    AddBox(*s, {1, 1, 1});
+    Shape(*s, "Rim", Mesh::Cube(), p.metal, {0, 0.5f, -0.6f}, {1.05f, 0.08f, 0.4f});
+}
+
+void Obstacle(GameObject& island, Vec3 at, Vec3 size) {
+    const Palette& p = Palette::Get();
+    GameObject* o = Shape(island, "Obstacle", Mesh::Cube(), p.obstacle, at + Vec3(0, size.y * 0.5f, 0), size);
+    o->tag = "Obstacle";
+    AddBox(*o, {1, 1, 1});
+}
+
+void Enemy(GameObject& island, Vec3 at) {
+    GameObject* e = EnemyPrefab()->Instantiate(island.transform());
+    e->transform()->SetLocalPosition(at);
+    // They face the throwers.
+    e->transform()->SetLocalEulerAngles({0, 180, 0});
+}
+
+void Bomb(GameObject& island, Vec3 at) {
+    GameObject* b = BombPrefab()->Instantiate(island.transform());
+    b->transform()->SetLocalPosition(at);
+}
+
+void Palm(GameObject& island, Vec3 at, float height) {
+    const Palette& p = Palette::Get();
+    Shape(island, "Trunk", Mesh::Cylinder(), p.wood, at + Vec3(0, height * 0.5f, 0), {0.3f, height * 0.5f, 0.3f});
+    Shape(island, "Crown", Mesh::Sphere(), p.grass, at + Vec3(0, height, 0), {1.8f, 0.7f, 1.8f});
+}
+
+// The first three children in the order the builder expects, then the ground's look, the goal gate
+// and the jump marker in the gap to the next island.
+void IslandBase(GameObject& root, MaterialRef groundTint) {
+    const Palette& p = Palette::Get();
+    Child(root, "StandPoint", {0, 0, island::StandZ});
+    float length = island::FarEdge - island::NearEdge;
+    float midZ = (island::FarEdge + island::NearEdge) * 0.5f;
+    GameObject* ground = Shape(root, "Ground", Mesh::Cube(), groundTint, {0, -0.15f, midZ},
+                               {island::HalfWidth * 2, 0.3f, length});
+    ground->tag = "Ground";
+    AddBox(*ground, {1, 1, 1});
+    ground->AddComponent<SetColor>([&](SetColor& s) { s.Color1 = groundTint->color; });
+    Child(root, "AimPoint", {0, 1, island::AimZ});
+
+    Shape(root, "Cliff", Mesh::Cube(), p.sand, {0, -1.3f, midZ}, {island::HalfWidth * 2 - 0.6f, 2.f, length - 0.6f});
+
+    // The goal stands behind the enemies and starts above the ground, so a throw that knocks an
+    // enemy down and skids on does not carry its thrower to the next island.
+    GameObject* goal = Child(root, "Goal", {0, 0, island::GoalZ});
+    goal->AddComponent<DoActionOnEnterMM>([&](DoActionOnEnterMM& g) {
+        g.EnterFeedbackPlayer = Ref<FeedbackPlayer>(AddGoalFeedback(*goal));
+    });
+    AddBox(*goal, {island::HalfWidth * 2, 8.f, 1.6f}, {0, 5.2f, 0}, true);
+    for (float x : {-island::HalfWidth + 0.4f, island::HalfWidth - 0.4f})
+        Shape(*goal, "Post", Mesh::Cylinder(), p.wood, {x, 2.3f, 0}, {0.35f, 2.3f, 0.35f});
+    Shape(*goal, "Banner", Mesh::Cube(), p.gold, {0, 4.5f, 0}, {island::HalfWidth * 2, 0.6f, 0.3f});
+    Shape(*goal, "Curtain", Mesh::Cube(), p.goal, {0, 2.9f, 0}, {island::HalfWidth * 2 - 1, 2.6f, 0.05f});
+
+    GameObject* marker = Child(root, "JumpMarker", {0, 0.5f, (island::FarEdge + island::Spacing + island::NearEdge) * 0.5f});
+    marker->tag = "Jump";
+    marker->layer = layers::IgnoreRaycast;
+    AddBox(*marker, {island::HalfWidth * 2 + 4, 3.f, 1.f}, {0, 0, 0}, true);
+}
+
+void BuildPair(GameObject& root) {
+    IslandBase(root, Palette::Get().grass);
+    Enemy(root, {-2.5f, 0, island::EnemyZ});
+    Enemy(root, {1.5f, 0, island::EnemyZ - 0.4f});
+    Palm(root, {-7.5f, 0, 8.5f}, 3.5f);
+    Palm(root, {7.2f, 0, -3.f}, 2.8f);
+}
+
+void BuildShielded(GameObject& root) {
+    IslandBase(root, Palette::Get().grass);
+    Enemy(root, {-3.f, 0, island::EnemyZ});
+    Enemy(root, {0.5f, 0, island::EnemyZ + 0.3f});
+    Shield(root, {0.5f, 0, island::EnemyZ - 1.4f});
+    Palm(root, {7.5f, 0, 7.5f}, 3.2f);
+}
+
+void BuildBombs(GameObject& root) {
+    IslandBase(root, Palette::Get().sand);
+    Enemy(root, {-3.5f, 0, island::EnemyZ});
+    Enemy(root, {2.f, 0, island::EnemyZ});
+    Bomb(root, {-1.f, 0, island::EnemyZ - 0.3f});
+    Bomb(root, {4.f, 0, island::EnemyZ + 0.5f});
+}
+
+void BuildWall(GameObject& root) {
+    IslandBase(root, Palette::Get().grass);
+    Enemy(root, {-4.f, 0, island::EnemyZ + 0.4f});
+    Enemy(root, {-0.5f, 0, island::EnemyZ});
+    Enemy(root, {3.f, 0, island::EnemyZ + 0.4f});
+    Obstacle(root, {-1.f, 0, island::EnemyZ - 2.2f}, {5.f, 0.9f, 0.8f});
+    Palm(root, {-7.8f, 0, 0.f}, 3.f);
+}
+
+void BuildCrowd(GameObject& root) {
+    IslandBase(root, Palette::Get().sand);
+    Enemy(root, {-4.5f, 0, island::EnemyZ});
+    Enemy(root, {-2.f, 0, island::EnemyZ + 0.5f});
+    Enemy(root, {1.f, 0, island::EnemyZ});
+    Enemy(root, {3.5f, 0, island::EnemyZ + 0.5f});
+    Shield(root, {-2.f, 0, island::EnemyZ - 1.2f});
+    Bomb(root, {-0.5f, 0, island::EnemyZ + 0.2f});
+}
+
+void BuildFort(GameObject& root) {
+    IslandBase(root, Palette::Get().rock);
+    Enemy(root, {-3.f, 0, island::EnemyZ});
+    Enemy(root, {0.f, 0, island::EnemyZ + 0.6f});
+    Enemy(root, {3.f, 0, island::EnemyZ});
+    Shield(root, {-3.f, 0, island::EnemyZ - 1.3f});
+    Shield(root, {3.f, 0, island::EnemyZ - 1.3f});
+    Obstacle(root, {0.f, 0, island::EnemyZ - 2.5f}, {2.f, 1.1f, 1.f});
+    Bomb(root, {1.6f, 0, island::EnemyZ + 0.3f});
+    Bomb(root, {-1.6f, 0, island::EnemyZ + 0.3f});
+}
+
+}  // namespace
+
+PrefabRef EnemyPrefab() {
+    static const PrefabRef prefab = MakePrefab("Enemy", BuildEnemy, "Enemy");
+    return prefab;
+}
+
+PrefabRef BombPrefab() {
+    static const PrefabRef prefab = MakePrefab("Bomb", BuildBomb, "Bomb");
+    return prefab;
+}
+
+const std::vector<PrefabRef>& IslandTemplates() {
+    // Names are what the pool looks copies up by; the builder asks by name.
+    static const std::vector<PrefabRef> templates = {
+        MakePrefab("IslandPair", BuildPair, "Section"),         MakePrefab("IslandShielded", BuildShielded, "Section"),
+        MakePrefab("IslandBombs", BuildBombs, "Section"),       MakePrefab("IslandWall", BuildWall, "Section"),
+        MakePrefab("IslandCrowd", BuildCrowd, "Section"),       MakePrefab("IslandFort", BuildFort, "Section"),
+    };
+    return templates;
+}
+
+PrefabRef IslandTemplate(IslandKind kind) { return IslandTemplates()[static_cast<size_t>(kind)]; }
+
+int EnemiesOn(IslandKind kind) {
+    constexpr int counts[] = {2, 2, 2, 3, 4, 3};
+    return counts[static_cast<int>(kind)];
+}
+
+}  // namespace isle::throwrace

@@ -1,0 +1,33 @@
+#pragma once
+// The level table of the race, as the designers wrote it: twelve levels mixing fixed and random
+// layouts, growing in islands and enemies, and the colour sets every level after the first is
+// tinted with.
+
+#include <vector>
+
+#include "content/throwrace/Islands.h"
+#include "engine/Math.h"
+
+namespace isle::throwrace {
+
+struct LevelPlan {
+    // Fixed layouts list their islands in order; random ones draw `sections` islands from the list.
+    std::vector<IslandKind> islands;
+    bool random = false;
+    int sections = 0;
+    int pointsToSolve = 0;
+    bool useGroundColor = false;
+    Color groundColor = Color::White();
+
+    int SectionCount() const { return random ? sections : static_cast<int>(islands.size()); }
+};
+
+const std::vector<LevelPlan>& LevelTable();
+
+struct ColorSet {
+    Color fog, wall, ground;
+};
+// The last set is never drawn; it is kept for the designers as the first level's own look.
+const std::vector<ColorSet>& ColorSets();
+
+}  // namespace isle::throwrace

@@ -1,0 +1,32 @@
+#pragma once
+// The shared materials of the throwing race. Copies of one template share these; per-object colours
+// go through property overrides, so tinting a level never copies a material.
+
+#include "engine/Material.h"
+
+namespace isle::throwrace {
+
+struct Palette {
+    MaterialRef sand, grass, rock, water, wood, castle, roof;
+    MaterialRef enemySkin, enemyCloth, playerCloth, skin, hair;
+    MaterialRef opponentCloth[3];
+    MaterialRef shield, obstacle, bomb, bombPart, goal, marker, cursor, reticle, arc;
+    MaterialRef metal, handle, feverGlow, spark, gold;
+
+    // Built once for the program; every scene copy refers to the same ones.
+    static const Palette& Get();
+};
+
+// Colours of the screens, shared by the screenshot check.
+namespace ui {
+inline constexpr Color StartButton = Color::FromBytes(255, 140, 26);
+inline constexpr Color ContinueButton = Color::FromBytes(64, 200, 90);
+inline constexpr Color RetryButton = Color::FromBytes(230, 70, 60);
+inline constexpr Color Panel = Color::FromBytes(20, 40, 70, 200);
+inline constexpr Color BarBack = Color::FromBytes(0, 0, 0, 120);
+inline constexpr Color LevelBar = Color::FromBytes(255, 205, 40);
+inline constexpr Color PlayerBar = Color::FromBytes(70, 170, 255);
+inline constexpr Color Fever = Color::FromBytes(255, 80, 200);
+}  // namespace ui
+
+}  // namespace isle::throwrace

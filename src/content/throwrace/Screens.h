@@ -1,0 +1,57 @@
+#pragma once
+// The screens of the race and the heads-up display: start screen with its button, level card, won
+// screen with a continue button, death screen with a retry button, and the display with the level
+// pair, the "Level" and "Player1" bars, the coin count, the fever gauge and the leader's crown.
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "framework/GameEvent.h"
+
+namespace isle {
+class Button;
+class GUIManager;
+class Image;
+class ProgressBarWidget;
+class RadialProgressBar;
+}  // namespace isle
+
+namespace isle::throwrace {
+
+// Shows a bar's fill fraction on an image: the framework's bars keep the number, the image shows it.
+class BarFill : public Component {
+public:
+    Ref<ProgressBarWidget> bar;
+    Ref<RadialProgressBar> radial;
+    Ref<Image> fill;
+    void LateUpdate() override;
+};
+
+// The rules stop play without a screen when the player reaches the castle first with enemies still
+// standing (the level number stays): this panel offers the same level again.
+class FinishScreen : public Component, public EventListener<GameEvent> {
+public:
+    Ref<GameObject> panel;
+    float delay = 1.5f;
+    float fadeTime = 0.5f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Runs inside the bus's delivery; only starts the panel's fade.
+    void OnEvent(GameEvent e) override;
+    void Hide();
+};
+
+struct Screens {
+    GameObject* hudCanvas = nullptr;
+    Button* startButton = nullptr;
+    Button* levelButton = nullptr;
+    Button* continueButton = nullptr;
+    Button* retryButton = nullptr;
+    Button* againButton = nullptr;
+    RadialProgressBar* feverGauge = nullptr;
+};
+
+// Makes the canvases and fills the screens manager's fields on `gui`.
+Screens BuildScreens(GUIManager& gui);
+
+}  // namespace isle::throwrace

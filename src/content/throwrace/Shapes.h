@@ -1,0 +1,27 @@
+#pragma once
+// Small builders for content made of primitive shapes: a child with a mesh, a box or capsule
+// collider, a bone with its body and joint. They keep the prefab builders reading like the scene.
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+
+namespace isle::throwrace {
+
+// Layers of the race. The aim surface has its own layer so the cursor's ray sees nothing else.
+namespace layers {
+inline constexpr int Default = 0;
+inline constexpr int IgnoreRaycast = 2;
+inline constexpr int AimSurface = 8;
+}  // namespace layers
+
+// A child object at a local position.
+GameObject* Child(GameObject& parent, std::string name, Vec3 localPos = {0, 0, 0});
+// A child showing `mesh` scaled to `size`, without a collider.
+GameObject* Shape(GameObject& parent, std::string name, MeshRef mesh, MaterialRef material, Vec3 localPos, Vec3 size);
+// A solid or trigger box on the object itself.
+void AddBox(GameObject& go, Vec3 size, Vec3 center = {0, 0, 0}, bool trigger = false);
+
+}  // namespace isle::throwrace

@@ -1,0 +1,15 @@
+#pragma once
+// The throwing race: the player and three opponents throw from island to island, knocking ragdoll
+// enemies down, through a table of twelve levels.
+
+namespace isle {
+class World;
+}
+
+namespace isle::throwrace {
+
+inline constexpr const char* kSceneName = "ThrowRace";
+
+void BuildThrowRaceScene(World& world);
+
+}  // namespace isle::throwrace
