@@ -14,11 +14,16 @@
 #include "physics/PhysicsWorld.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
+std::atomic<long> g_allocations{0};  // everything
+std::atomic<long> g_bulletAllocations{0};  // of which Bullet's own allocator
 
 void* CountedAlloc(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
+}
+void* BulletAlloc(size_t n) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return CountedAlloc(n);
 }
 void CountedFree(void* p) { std::free(p); }
 }  // namespace
@@ -84,19 +89,20 @@ struct Island {
 
 // Argument 1: bodies are knocked up now and then; 0: the pile settles and stays.
 void BM_PhysicsStep(benchmark::State& state) {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    btAlignedAllocSetCustom(BulletAlloc, CountedFree);
     Island island;
     island.knocks = state.range(0) != 0;
-    long before = g_allocations.load();
+    long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
     for (auto _ : state) island.Step();
-    long allocs = g_allocations.load() - before;
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
+    double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / steps);
+    state.counters["in_bullet"] = benchmark::Counter(static_cast<double>(g_bulletAllocations.load() - bulletBefore) / steps);
     state.counters["touching_pairs"] = island.physics.TouchingPairCount();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    btAlignedAllocSetCustom(BulletAlloc, CountedFree);
     Island island;
     RaycastHit hit;
     long before = g_allocations.load();
@@ -109,7 +115,7 @@ void BM_Raycast(benchmark::State& state) {
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    btAlignedAllocSetCustom(BulletAlloc, CountedFree);
     Island island;
     Collider* found[50];
     long before = g_allocations.load();

@@ -65,6 +65,10 @@ bool InMask(int layer, int mask) {
 
 Vec3 WorldCenter(const Collider* c) { return c->transform()->TransformPoint(c->LocalCenter()); }
 
+bool FinitePose(const Vec3& p, const Quat& q) {
+    return std::isfinite(p.x + p.y + p.z) && std::isfinite(q.x + q.y + q.z + q.w);
+}
+
 bool SamePose(const Vec3& p, const Quat& q, const Vec3& lp, const Quat& lq) {
     Vec3 d = p - lp;
     return glm::dot(d, d) < 1e-12f && std::abs(glm::dot(q, lq)) > 1 - 1e-7f;
@@ -485,7 +489,7 @@ struct PhysicsWorld::Impl {
 
     // Puts the scene's poses into Bullet. With dt > 0 it also prepares a step.
     void Sync(float dt) {
-        CheckShapes();
+        if (dt > 0) CheckShapes();
         FlushTopology();
         BuildJoints();
         btVector3 halfKick = ToBt(self.gravity_ * (0.5f * dt));
@@ -510,7 +514,8 @@ struct PhysicsWorld::Impl {
                 if (b->hasMovePosition_) p = b->movePosition_;
                 if (b->hasMoveRotation_) q = b->moveRotation_;
             }
-            if (!SamePose(p, q, rec->lastPos, rec->lastRot)) {
+            // A transform set to something that is not a number is not followed.
+            if (FinitePose(p, q) && !SamePose(p, q, rec->lastPos, rec->lastRot)) {
                 rb->setWorldTransform(ToBt(p, q));
                 // A kinematic body's step velocity comes from the move; a dynamic one is placed there,
                 // and so is a kinematic one that jumped further than any move (out of the pool, say).
@@ -539,7 +544,7 @@ struct PhysicsWorld::Impl {
             if (!o) continue;
             Vec3 p = WorldCenter(c->owner);
             Quat q = c->owner->transform()->Rotation();
-            if (SamePose(p, q, c->lastPos, c->lastRot)) continue;
+            if (!FinitePose(p, q) || SamePose(p, q, c->lastPos, c->lastRot)) continue;
             o->setWorldTransform(ToBt(p, q));
             dyn.updateSingleAabb(o);
             c->lastPos = p;
@@ -895,7 +900,7 @@ struct PhysicsWorld::Impl {
              RaycastHit* hit, std::vector<RaycastHit>* all) {
         if (all) all->clear();
         float len = glm::length(direction);
-        if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return false;
+        if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len) || !FinitePose(origin, kIdentity)) return false;
         Sync(0);
         float reach = std::min(maxDistance, kFarRay);
         btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * reach);
@@ -947,7 +952,7 @@ struct PhysicsWorld::Impl {
 
     int OverlapSphere(const Vec3& centre, float radius, Collider** results, int capacity, int mask,
                       QueryTriggerInteraction q) {
-        if (!results || capacity <= 0 || !(radius >= 0)) return 0;
+        if (!results || capacity <= 0 || !(radius >= 0) || !std::isfinite(radius) || !FinitePose(centre, kIdentity)) return 0;
         Sync(0);
         probeShape.setUnscaledRadius(std::max(radius, 1e-4f));
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "physics/PhysicsInternal.h"
@@ -12,6 +13,17 @@ namespace isle {
 
 namespace {
 btRigidBody* Bt(detail::BodyRecord* r) { return r ? r->rb.get() : nullptr; }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// A value that is not a finite number (an out-of-reach aim, say) would poison the whole simulation:
+// it is refused, and said so.
+bool Refused(const RigidBody* b, bool finite, const char* what) {
+    if (finite) return false;
+    Debug::LogWarning("RigidBody on " + b->gameObject()->name + ": ignored a " + what + " that is not a finite number");
+    return true;
+}
 
 // A body that can be pushed now: simulated, dynamic, with its mass as the designer last set it.
 btRigidBody* Pushable(RigidBody* b, detail::BodyRecord* r, PhysicsWorld* physics) {
@@ -57,6 +69,7 @@ Vec3 RigidBody::Velocity() const {
 }
 
 void RigidBody::SetVelocity(const Vec3& v) {
+    if (Refused(this, Finite(v), "velocity")) return;
     velocity_ = v;
     if (btRigidBody* rb = Bt(record_); rb && !kinematic_) {
         rb->setLinearVelocity(detail::ToBt(v));
@@ -70,6 +83,7 @@ Vec3 RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& w) {
+    if (Refused(this, Finite(w), "angular velocity")) return;
     angularVelocity_ = w;
     if (btRigidBody* rb = Bt(record_); rb && !kinematic_) {
         rb->setAngularVelocity(detail::ToBt(w));
@@ -137,6 +151,7 @@ bool RigidBody::IsSleeping() const {
 }
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
+    if (Refused(this, Finite(force), "force")) return;
     btRigidBody* rb = Pushable(this, record_, physics_);
     if (!rb) return;
     btVector3 f = detail::ToBt(force);
@@ -156,6 +171,7 @@ void RigidBody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 }
 
 void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
+    if (Refused(this, Finite(torque), "torque")) return;
     btRigidBody* rb = Pushable(this, record_, physics_);
     if (!rb) return;
     btVector3 t = detail::ToBt(torque);
@@ -177,6 +193,7 @@ void RigidBody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
+    if (Refused(this, Finite(force) && Finite(position), "force")) return;
     btRigidBody* rb = Pushable(this, record_, physics_);
     if (!rb) return;
     btVector3 rel = detail::ToBt(position) - rb->getCenterOfMassPosition();
@@ -192,6 +209,9 @@ void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
 
 void RigidBody::AddExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
+    if (Refused(this, std::isfinite(force) && Finite(centre) && std::isfinite(radius) && std::isfinite(upwardsModifier),
+                "explosion"))
+        return;
     btRigidBody* rb = Pushable(this, record_, physics_);
     if (!rb) return;
     // Distance to the body's nearest point, so a big body near the blast feels it fully.
@@ -212,11 +232,13 @@ void RigidBody::AddExplosionForce(float force, const Vec3& centre, float radius,
 }
 
 void RigidBody::MovePosition(const Vec3& position) {
+    if (Refused(this, Finite(position), "position")) return;
     hasMovePosition_ = true;
     movePosition_ = position;
 }
 
 void RigidBody::MoveRotation(const Quat& rotation) {
+    if (Refused(this, Finite(rotation), "rotation")) return;
     hasMoveRotation_ = true;
     moveRotation_ = glm::normalize(rotation);
 }
@@ -226,6 +248,7 @@ Vec3 RigidBody::Position() const { return transform()->Position(); }
 Quat RigidBody::Rotation() const { return transform()->Rotation(); }
 
 void RigidBody::SetPosition(const Vec3& p) {
+    if (Refused(this, Finite(p), "position")) return;
     transform()->SetPosition(p);
     if (btRigidBody* rb = Bt(record_)) {
         btTransform t = rb->getWorldTransform();
@@ -238,6 +261,7 @@ void RigidBody::SetPosition(const Vec3& p) {
 }
 
 void RigidBody::SetRotation(const Quat& q) {
+    if (Refused(this, Finite(q), "rotation")) return;
     transform()->SetRotation(q);
     if (btRigidBody* rb = Bt(record_)) {
         btTransform t = rb->getWorldTransform();

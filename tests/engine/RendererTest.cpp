@@ -295,3 +295,29 @@ TEST(ParticleSystem, PlaysOnActivationAndStopsWithItsObject) {
     ps->Play();  // reaches the child too
     EXPECT_TRUE(smoke->IsPlaying());
 }
+
+TEST(Visibility, DestroyedRenderersAndCamerasLeaveTheScene) {
+    test::TestWorld w;
+    auto* cam = w.Create("Camera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    std::vector<GameObject*> blocks;
+    for (int i = 0; i < 4; ++i) {
+        blocks.push_back(w.Create("Block"));
+        blocks.back()->AddComponent<MeshRenderer>([](MeshRenderer& m) { m.mesh = Mesh::Cube(); });
+        blocks.back()->AddComponent<SeenLog>();
+    }
+    blocks.back()->AddComponent<ParticleSystem>();
+    blocks.back()->AddComponent<TrailRenderer>();
+    w.Step();
+    auto& scene = w->GetSystem<RenderScene>();
+    EXPECT_EQ(scene.Renderers().size(), 6u);
+    w->Destroy(blocks[0]);
+    w->DestroyImmediate(blocks[3]);
+    w->Destroy(cam);
+    w.Step(2);
+    EXPECT_EQ(scene.Renderers().size(), 2u);
+    EXPECT_TRUE(scene.Cameras().empty());
+    // With no camera left the survivors go out of view, once.
+    EXPECT_THAT(blocks[1]->GetComponent<SeenLog>()->got, ::testing::ElementsAre("visible", "invisible"));
+}

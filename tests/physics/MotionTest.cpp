@@ -181,3 +181,40 @@ TEST(Motion, ConcaveMeshOnAMovingBodyIsReported) {
 
 }  // namespace
 }  // namespace isle::test
+
+namespace isle::test {
+namespace {
+
+// An aim out of reach gives a launch speed that is not a number; the throw must not poison the world.
+TEST(Motion, ValuesThatAreNotNumbersAreRefusedAndTheWorldPlaysOn) {
+    TestWorld w;
+    MakeBox(w, "Ground", {0, -0.5f, 0}, {40, 1, 40}, Kind::Static);
+    GameObject* weapon = MakeBall(w, "Weapon", {0, 3, 0}, 0.2f, Kind::Dynamic);
+    Body(weapon).SetUseGravity(false);
+    Body(weapon).SetVelocity({1, 0, 0});
+    const float nan = std::nanf("");
+    Body(weapon).SetVelocity({nan, 1, 0});
+    Body(weapon).AddForce({0, kInfinity, 0}, ForceMode::Impulse);
+    Body(weapon).AddExplosionForce(nan, {0, 0, 0}, 5);
+    Body(weapon).MovePosition({0, nan, 0});
+    w.StepSeconds(1);
+    EXPECT_TRUE(w.Logged("RigidBody on Weapon: ignored a velocity that is not a finite number"));
+    EXPECT_TRUE(w.Logged("RigidBody on Weapon: ignored a force that is not a finite number"));
+    EXPECT_NEAR(weapon->transform()->Position().x, 1, 0.05f);
+    EXPECT_NEAR(weapon->transform()->Position().y, 3, 1e-3f);
+
+    // A transform set to nonsense is not followed; queries still answer.
+    GameObject* crate = MakeBox(w, "Crate", {5, 0.5f, 0}, {1, 1, 1}, Kind::Kinematic);
+    w.Step(3);
+    crate->transform()->SetPosition({nan, 0, 0});
+    w.StepSeconds(0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_FALSE(Physics::Raycast({nan, 5, 0}, {0, -1, 0}, hit));
+    Collider* found[4];
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, nan, 0}, 1, found, 4), 0);
+}
+
+}  // namespace
+}  // namespace isle::test

@@ -18,6 +18,7 @@
 #pragma GCC diagnostic pop
 
 #include "content/demo/DemoScene.h"
+#include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "support/TestWorld.h"
@@ -89,6 +90,15 @@ TEST(DemoScreenshot, ShowsTheSceneAndThePanelWhereItIs) {
         }
     // And outside it, the panel's colour is nowhere near the top of the screen.
     EXPECT_FALSE(Near(pic.At(pic.width / 2, pic.height - 150), demo::kPanelColor));
+
+    // The overview camera draws after the main one, inside its own corner of the screen: there the
+    // picture differs from the main view's sky just beside it.
+    Camera* overview = w->Find("Overview Camera")->GetComponent<Camera>();
+    Rect v = overview->pixelRect();
+    const int row = static_cast<int>(v.center().y);
+    Color inside = pic.At(static_cast<int>(v.xMin()) + 4, row);
+    Color beside = pic.At(static_cast<int>(v.xMax()) + 8, row);
+    EXPECT_FALSE(Near(inside, beside, 20.f / 255.f)) << "the overview corner shows the main view";
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ void BuildDemoScene(World& world) {
 
     GameObject* hint = GuiElement(w, "Hint", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-40, 70});
     hint->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.75f; });
-    Label(hint, "Demo: <color=#ffd84a>lit shapes</color>, fog, particles", 26, Color(0.1f, 0.15f, 0.25f));
+    Label(hint, "Demo: <color=#b34700>lit shapes</color>, fog, particles", 26, Color(0.1f, 0.15f, 0.25f));
 
     GameObject* panel = GuiElement(w, demo::kPanel, canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-60, 250});
     panel->AddComponent<CanvasGroup>();

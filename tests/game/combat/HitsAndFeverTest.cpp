@@ -4,6 +4,7 @@
 
 #include "CombatFixture.h"
 #include "framework/RadialProgressBar.h"
+#include "game/enemies/RagdollScript.h"
 
 namespace isle::test {
 namespace {
@@ -122,6 +123,38 @@ TEST_F(HitsAndFever, EachTagHasItsReaction) {
         if (c.event) EXPECT_EQ(w.events().Count(c.event), 1);
         else EXPECT_TRUE(w.events().All().empty());
     }
+}
+
+TEST_F(HitsAndFever, AStruckBoneKnocksDownTheRagdollAboveItAndRecalls) {
+    // Two riders on one mount: each ragdoll owns its own bones.
+    GameObject* riderBone = nullptr;
+    RagdollScript* mount = nullptr;
+    RagdollScript* rider = nullptr;
+    {
+        World::BuildScope scope(w.world());
+        auto* root = w.Create("Pair");
+        root->tag = "Enemy";
+        root->transform()->SetPosition({0, 0, 30});
+        auto makeRagdoll = [&](const char* name, RagdollScript*& out) {
+            auto* body = w.Create(name, root->transform());
+            body->tag = "Enemy";
+            auto* bone = w.Create("Bone", body->transform());
+            bone->tag = "RagDoll";
+            bone->AddComponent<RigidBody>();
+            bone->AddComponent<BoxCollider>();
+            out = body->AddComponent<RagdollScript>([&](RagdollScript& r) { r.parentRagdoll = bone->transform(); });
+            return bone;
+        };
+        makeRagdoll("Mount", mount);
+        riderBone = makeRagdoll("Rider", rider);
+    }
+    w.Step();
+    Touch(Zone(), riderBone->GetComponent<Collider>());
+    EXPECT_TRUE(rider->GotAimed);
+    EXPECT_FALSE(mount->GotAimed);
+    EXPECT_TRUE(rider->shooter == Zone()->transform());
+    EXPECT_TRUE(player->pulling);
+    EXPECT_EQ(w.events().Count("RAGDOLLDOWN", "Enemy"), 1);
 }
 
 TEST_F(HitsAndFever, ARagdollBoneWithoutARagdollAboveItIsReported) {

@@ -5,6 +5,7 @@
 #include "game/combat/DoActionOnEnterMM.h"
 #include "game/combat/MyCursor.h"
 #include "game/core/LevelSectionSpawner.h"
+#include "game/ui/GUIManager.h"
 
 namespace isle::test {
 namespace {
@@ -116,6 +117,23 @@ TEST_F(SectionMoves, ThePlayersCursorTakesTheDepthOfTheNextSection) {
     EXPECT_EQ(spawner->CurSectionNum, 0);
     EXPECT_FLOAT_EQ(cursor->startPos.z, 10);
     (void)p;
+}
+
+TEST_F(SectionMoves, ThePlayersBarCountsTheSectionsDoneAndTheCameraStaysForTheFinalRun) {
+    spawner->CurrentLevelData.sectionEnviroments.resize(3);
+    auto* bar = w.Create("Bar")->AddComponent<ProgressBarWidget>([](ProgressBarWidget& b) { b.PlayerID = "Player1"; });
+    w.Create("HUD")->AddComponent<GUIManager>([&](GUIManager& g) { g.HealthBars.emplace_back(bar); });
+    auto* p = Start(MakePlayer());
+    EXPECT_FLOAT_EQ(bar->BarProgress, 0) << "a level start empties it";
+    spawner->CurSectionNum = 1;
+    GameEvent::Trigger("SECTIONDONE", "Player");
+    EXPECT_NEAR(bar->BarProgress, 1.f / 3, 1e-5f);
+    spawner->CurSectionNum = 3;
+    GameEvent::Trigger("SECTIONDONE", "Player");
+    EXPECT_FLOAT_EQ(bar->BarProgress, 1);
+    EXPECT_TRUE(p->notReady);
+    w.StepSeconds(1.1f);
+    EXPECT_EQ(w.events().Count("LASTHOLE", "Player"), 1);
 }
 
 // The goal trigger of a section, with weapons dropped through it.

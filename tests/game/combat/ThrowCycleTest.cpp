@@ -178,6 +178,19 @@ TEST_F(ThrowCycle, RecallAndCatchWithoutAnyWeaponDoNothing) {
     EXPECT_TRUE(p->notReady);
 }
 
+TEST_F(ThrowCycle, AWeaponTemplateWithoutAWeaponComponentIsReportedAndCannotBeLaunched) {
+    pool->itemsToPool.push_back({MakePrefab("Stick", [](GameObject&) {}), 1, true, true});
+    mgr->weaponTemplates[0] = pool->itemsToPool.back().objectToPool;
+    auto* p = StartLevel();
+    EXPECT_TRUE(w.Logged("No Weaponscr"));
+    ASSERT_EQ(p->hand->ChildCount(), 1);
+    Transform* stick = p->hand->GetChild(0);
+    Throw();
+    w.StepSeconds(0.5f);
+    EXPECT_EQ(stick->Parent(), nullptr) << "let go where it was";
+    EXPECT_TRUE(p->hasWeapon) << "the re-arm still runs";
+}
+
 TEST_F(ThrowCycle, GameOverWithAnyValueLocksEveryThrowerAndOnlyThePlayerLoses) {
     auto* p = StartLevel();
     auto* ai = MakeThrower("Bot", "Enemy", {3, 0, 0}, true);
