@@ -119,6 +119,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<Pair> current, previous;
     std::vector<Event> exits, enters;
+    // Shapes taken out of a body stay alive until the body has been rebuilt without them.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
 
     explicit Impl(PhysicsWorld& s) : self(s) {
         dyn.setGravity(btVector3(0, 0, 0));  // gravity is applied per body, in two halves (see Step)
@@ -190,6 +192,7 @@ struct PhysicsWorld::Impl {
         b->record_ = nullptr;
         b->physics_ = nullptr;
         std::erase_if(bodies, [rec](auto& r) { return r.get() == rec; });
+        retired.clear();
     }
 
     void AddCollider(Collider* c) {
@@ -224,6 +227,7 @@ struct PhysicsWorld::Impl {
         std::erase_if(colliders, [rec](auto& r) { return r.get() == rec; });
         // The body's shape still points at the removed piece: rebuild it now, before Bullet looks.
         if (body) RebuildBody(body);
+        retired.clear();
     }
 
     // Bodies resting on a collider that goes would otherwise sleep in the air.
@@ -287,7 +291,7 @@ struct PhysicsWorld::Impl {
         rec->separate = false;
         rec->childIndex = -1;
         rec->proxy.body = nullptr;
-        rec->shape.reset();
+        if (rec->shape) retired.push_back(std::move(rec->shape));
     }
 
     void Attach(ColliderRecord* rec, BodyRecord* body, bool separate, const Vec3& scale) {
@@ -355,6 +359,7 @@ struct PhysicsWorld::Impl {
         }
         for (auto& b : bodies)
             if (b->shapeDirty) RebuildBody(b.get());
+        retired.clear();
     }
 
     // Edited shapes, scale changes and trigger switches rebuild at the next step.

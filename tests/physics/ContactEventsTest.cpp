@@ -207,3 +207,47 @@ TEST(ContactEvents, FastContinuousBodyMeetsTheThinTriggersItCrosses) {
 
 }  // namespace
 }  // namespace isle::test
+
+namespace isle::test {
+namespace {
+
+// Pieces of a body come and go in either order and move between bodies as bodies come and go.
+TEST(ContactEvents, CollidersFollowTheirBodiesAsPiecesComeAndGo) {
+    TestWorld w;
+    GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {20, 1, 20}, Kind::Static);
+    GameObject* cart = w.Create("Cart");
+    cart->transform()->SetPosition({0, 3, 0});
+    cart->AddComponent<ContactLog>();
+    GameObject* wheel = MakeBox(w, "Wheel", {0, 3, 0}, {1, 1, 1}, Kind::Static, false, cart->transform());
+    GameObject* lamp = MakeBox(w, "Lamp", {0, 3.8f, 0}, {0.4f, 0.4f, 0.4f}, Kind::Static, false, cart->transform());
+    // Added after its pieces: they join it.
+    auto* body = cart->AddComponent<RigidBody>();
+    w.StepSeconds(1.5f);
+    EXPECT_EQ(wheel->GetComponent<Collider>()->AttachedRigidbody(), body);
+    EXPECT_THAT(Log(cart).lines, ElementsAre("CollisionEnter:Ground"));
+
+    // A piece taken off; then the body itself goes and its last piece is left standing, static.
+    lamp->GetComponent<BoxCollider>()->SetEnabled(false);
+    w.Step(3);
+    body->SetEnabled(false);
+    w.Step(3);
+    EXPECT_EQ(wheel->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), wheel);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    // Back on, it falls again from where it stands, with the lamp back on it.
+    cart->transform()->SetPosition({0, 4, 0});
+    lamp->GetComponent<BoxCollider>()->SetEnabled(true);
+    body->SetEnabled(true);
+    w.StepSeconds(1.5f);
+    EXPECT_NEAR(wheel->transform()->Position().y, 1, 0.05f);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), lamp);
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_GE(Log(ground).Count("CollisionEnter:Wheel"), 1);
+}
+
+}  // namespace
+}  // namespace isle::test
