@@ -237,6 +237,7 @@ void ThrowController::WeaponStartPull(bool hideModel) {
         weaponRb->SetKinematic(true);
     }
     if (weaponScript) {
+        weaponScript->CancelCollisionSwitch();
         weaponScript->activated = true;
         if (hideModel) {
             if (weaponScript->model) weaponScript->model->gameObject()->SetActive(false);
@@ -254,6 +255,7 @@ void ThrowController::WeaponCatch() {
     pulling = false;
     if (hand) weapon->SetParent(hand.Get(), true);
     if (weaponScript) {
+        weaponScript->CancelPending();
         weaponScript->activated = false;
         weaponScript->ResetModel();
     }

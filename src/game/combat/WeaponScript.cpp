@@ -42,7 +42,8 @@ void WeaponScript::Update() {
     if (!activated || glm::length(lastFrameVelocity) <= 0) {
         if (transform()->Parent()) transform()->SetLocalPosition(Vector3::zero);
     }
-    if (trail) trail->SetActive(activated);
+    // A recall hides the model; its trail goes with it.
+    if (trail) trail->SetActive(activated && (!model || model->gameObject()->activeSelf()));
     lastFrameVelocity = localRgb ? localRgb->Velocity() : Vector3::zero;
 }
 
@@ -54,12 +55,13 @@ void WeaponScript::ShootMe() {
     localRgb->SetKinematic(false);
     const Vec3 up = startPoint ? startPoint->Up() : transform()->Up();
     localRgb->SetVelocity(up * currentSpeed);
-    StartRoutine(EnableCollisionsAfter(kPlayerNoContactTime));
+    collisionSwitch_ = StartRoutine(EnableCollisionsAfter(kPlayerNoContactTime));
 }
 
 // Collisions stay off for a moment so the throw clears the thrower's own body.
 Routine WeaponScript::EnableCollisionsAfter(float seconds) {
     co_await Wait(seconds);
+    collisionSwitch_ = 0;
     if (localRgb) localRgb->SetDetectCollisions(true);
 }
 
@@ -75,6 +77,11 @@ void WeaponScript::SetForce(Vec3 dir, float angle) {
     localRgb->AddForce(transform()->TransformDirection(local), ForceMode::Force);
     localRgb->SetDetectCollisions(true);
     minVelocity = minVelocityStart;
+}
+
+void WeaponScript::CancelCollisionSwitch() {
+    if (collisionSwitch_) StopRoutine(collisionSwitch_);
+    collisionSwitch_ = 0;
 }
 
 void WeaponScript::ResetModel() {

@@ -43,6 +43,10 @@ public:
     // A computer thrower's launch: the push (dir.x, angle, dir.z) × strength in the weapon's frame.
     void SetForce(Vec3 dir, float angle);
     void ResetModel();
+    // A recall freezes the weapon where it is: the pending switch-on of its collisions is dropped.
+    void CancelCollisionSwitch();
+    // Back in a hand: nothing pending may launch it into contacts or send it back to the pool.
+    void CancelPending() { StopAllRoutines(); }
 
     // Aiming (the player's thrower, every frame of a drag).
     void SetTargetWithAngle(Vec3 point, float angle);
@@ -59,6 +63,7 @@ private:
     Vec3 modelRestPos{0, 0, 0};
     Vec3 modelRestEuler{0, 0, 0};
     bool hasValidSpeed = false;
+    RoutineId collisionSwitch_ = 0;
 };
 
 }  // namespace isle

@@ -163,6 +163,38 @@ TEST_F(ThrowCycle, AHitAfterTheReArmHidesTheFreshWeaponUntilTheCatch) {
     EXPECT_EQ(Held(p), fresh);
 }
 
+// Another weapon's hit can recall a weapon launched a moment ago: it stays frozen and untouchable,
+// and its trail goes out with its model.
+TEST_F(ThrowCycle, AWeaponRecalledRightAfterItsLaunchStaysFrozenWithoutContacts) {
+    auto* p = StartLevel();
+    Throw();
+    StepToRelease();
+    w.StepSeconds(0.25f);
+    Throw();
+    StepToRelease();
+    WeaponScript* second = p->weaponScript.Get();
+    ASSERT_TRUE(second && second->activated);
+    p->WeaponStartPull(true);
+    const Vec3 frozenAt = second->transform()->Position();
+    w.StepSeconds(0.5f);
+    EXPECT_FALSE(second->body()->DetectCollisions());
+    EXPECT_FALSE(second->trail->activeSelf());
+    EXPECT_EQ(second->transform()->Position(), frozenAt);
+}
+
+TEST_F(ThrowCycle, ACaughtWeaponKeepsNothingPendingFromItsFlight) {
+    auto* p = StartLevel();
+    Throw();
+    StepToRelease();
+    WeaponScript* thrown = p->weaponScript.Get();  // its collisions come on 0.15 s after the launch
+    p->WeaponStartPull(true);
+    p->OnAnimationEvent("WeaponCatch");
+    ASSERT_EQ(Held(p), thrown);
+    w.StepSeconds(0.5f);
+    EXPECT_FALSE(thrown->body()->DetectCollisions()) << "collisions stay off in the hand";
+    EXPECT_EQ(Held(p), thrown);
+}
+
 TEST_F(ThrowCycle, RecallAndCatchWithoutAnyWeaponDoNothing) {
     // No weapon list: the pool can give nothing, so no weapon ever comes into the hand.
     mgr->weaponTemplates.clear();
