@@ -214,7 +214,7 @@ struct GlRenderer::Impl {
 
     void SetFog(GLint modeLoc, GLint colorLoc, GLint paramsLoc, bool on);
     void DrawCamera(Camera& cam);
-    void DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, const Mat4& model, bool blendedPass);
+    void DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, const Mat4& model);
     void DrawEffects(Camera& cam, const Mat4& viewProj, const Vec3& camPos, const Vec3& camRight, const Vec3& camUp);
     void DrawWorldLabels(Camera& cam, const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp);
     void DrawGui();
@@ -441,7 +441,7 @@ void GlRenderer::Impl::SetFog(GLint modeLoc, GLint colorLoc, GLint paramsLoc, bo
     glUniform3f(paramsLoc, display->fogDensity, display->fogStartDistance, display->fogEndDistance);
 }
 
-void GlRenderer::Impl::DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, const Mat4& model, bool blendedPass) {
+void GlRenderer::Impl::DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, const Mat4& model) {
     const int slots = static_cast<int>(r.sharedMaterials.size());
     const int slot = slots == 0 ? 0 : std::min(subMesh, slots - 1);
     const Material* mat = slots ? r.sharedMaterials[slot].get() : nullptr;
@@ -467,7 +467,6 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, cons
     glUniform3f(lu.emission, emission.r, emission.g, emission.b);
     glUniform1i(lu.twoTone, twoTone ? 1 : 0);
     glUniform1i(lu.lit, kind == ShaderKind::Unlit ? 0 : 1);
-    (void)blendedPass;
     auto [first, count] = gpu.ranges[subMesh];
     if (count <= 0) return;
     glBindVertexArray(gpu.vao);
@@ -529,7 +528,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
                 blended.push_back({r, s, glm::length(r->WorldBounds().center - camPos)});
                 continue;
             }
-            DrawMesh(*r, s, *gpu, model, false);
+            DrawMesh(*r, s, *gpu, model);
         }
     }
     // See-through surfaces after the solid ones, farthest first.
@@ -540,7 +539,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
         glDepthMask(GL_FALSE);
         for (auto& b : blended) {
             GpuMesh* gpu = Upload(b.renderer->mesh);
-            if (gpu) DrawMesh(*b.renderer, b.subMesh, *gpu, b.renderer->transform()->LocalToWorld(), true);
+            if (gpu) DrawMesh(*b.renderer, b.subMesh, *gpu, b.renderer->transform()->LocalToWorld());
         }
     }
     glBindVertexArray(0);

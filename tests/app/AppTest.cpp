@@ -63,6 +63,11 @@ TEST(App, HeadlessRunPlaysTheFramesAndSavesTheSettings) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "settings.json"));
 }
 
+TEST(App, SettingsThatCannotBeSavedMakeTheRunFail) {
+    GameRun r = RunWith({"--headless", "--frames", "2", "--data-dir", "/proc/isle-rush-cannot-write-here"});
+    EXPECT_EQ(r.status, 1);
+}
+
 }  // namespace
 }  // namespace isle
 
