@@ -19,6 +19,7 @@ namespace {
 
 // Touching within this counts as a collision; Bullet keeps points a little apart while resting.
 constexpr float kSolidContactDistance = 0.01f;
+constexpr float kContactHysteresis = 0.01f;
 constexpr float kFarRay = 1e5f;
 constexpr float kSleepSpeed = 0.1f;
 constexpr float kTeleportDistance = 1.f;  // in one step: 50 m/s
@@ -633,11 +634,15 @@ struct PhysicsWorld::Impl {
                 ColliderRecord* c1 = p1->collider ? p1->collider : SolidAt(p1->body, pt.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
                 bool trigger = c0->trigger || c1->trigger;
-                if (pt.getDistance() > (trigger ? 0.f : kSolidContactDistance)) continue;
                 bool swap = c1->id < c0->id;
                 ColliderRecord* a = swap ? c1 : c0;
                 ColliderRecord* b = swap ? c0 : c1;
                 uint64_t key = (static_cast<uint64_t>(a->id) << 32) | b->id;
+                // A pair already touching keeps touching a little further out, so a body sliding
+                // or settling does not flicker between enter and exit.
+                float reach = trigger ? 0.f : kSolidContactDistance;
+                if (pt.getDistance() > reach && (pt.getDistance() > reach + kContactHysteresis || !WasTouching(key)))
+                    continue;
                 Pair* pair = nullptr;
                 for (size_t s = first; s < current.size(); ++s)
                     if (current[s].key == key) pair = &current[s];
@@ -683,6 +688,11 @@ struct PhysicsWorld::Impl {
             ++out;
         }
         current.resize(out);
+    }
+
+    bool WasTouching(uint64_t key) const {
+        auto it = std::lower_bound(previous.begin(), previous.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+        return it != previous.end() && it->key == key;
     }
 
     Pair* AddPair(ColliderRecord* c0, ColliderRecord* c1, bool trigger) {

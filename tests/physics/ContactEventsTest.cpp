@@ -251,3 +251,24 @@ TEST(ContactEvents, CollidersFollowTheirBodiesAsPiecesComeAndGo) {
 
 }  // namespace
 }  // namespace isle::test
+
+namespace isle::test {
+namespace {
+
+TEST(ContactEvents, SlidingAndRollingKeepOneContact) {
+    for (bool ball : {false, true}) {
+        SCOPED_TRACE(ball ? "rolling ball" : "sliding crate");
+        TestWorld w;
+        MakeBox(w, "Ground", {0, -0.5f, 0}, {60, 1, 60}, Kind::Static);
+        GameObject* mover = ball ? MakeBall(w, "Mover", {0, 0.5f, 0}, 0.5f, Kind::Dynamic)
+                                 : MakeBox(w, "Mover", {0, 0.5f, 0}, {1, 1, 1}, Kind::Dynamic);
+        w.Step(3);
+        Body(mover).SetVelocity({6, 0, 2});
+        w.StepSeconds(3);
+        EXPECT_THAT(Log(mover).lines, ElementsAre("CollisionEnter:Ground"));
+        EXPECT_GT(mover->transform()->Position().x, 1);
+    }
+}
+
+}  // namespace
+}  // namespace isle::test
