@@ -72,6 +72,14 @@ bool FeedSdlEvent(const SDL_Event& e, const PointerMapping& m, InputState& input
             input.QueueKey(k, e.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_WINDOWEVENT:
+            // Keys and buttons let go while another window has the focus never reach us: let them go
+            // now, or a held arrow would keep steering.
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+                if (input.GetKey(static_cast<Key>(k))) input.QueueKey(static_cast<Key>(k), false);
+            if (input.PointerHeld()) input.QueuePointerUp();
+            return true;
         default: return false;
     }
 }

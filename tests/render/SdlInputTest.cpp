@@ -89,5 +89,24 @@ TEST_F(SdlInputTest, KeysDriveTheAxesAndRepeatsAreIgnored) {
     EXPECT_EQ(KeyFromSdl(SDLK_CAPSLOCK), Key::None);
 }
 
+TEST_F(SdlInputTest, LosingTheFocusLetsGoOfHeldKeysAndThePointer) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    Feed(key);
+    Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    StepCounting();
+    ASSERT_EQ(w->input().GetAxisRaw("Horizontal"), -1.f);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Feed(lost);
+    StepCounting();
+    EXPECT_FALSE(w->input().GetKey(Key::Left));
+    EXPECT_EQ(w->input().GetAxisRaw("Horizontal"), 0.f);
+    EXPECT_FALSE(w->input().PointerHeld());
+    EXPECT_EQ(ups, 1);
+}
+
 }  // namespace
 }  // namespace isle
