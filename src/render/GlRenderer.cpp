@@ -447,7 +447,12 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, cons
     const Material* mat = slots ? r.sharedMaterials[slot].get() : nullptr;
     const ShaderKind kind = mat ? mat->shader : ShaderKind::Lit;
     Color base = r.GetEffectiveColor(slot, prop::BaseColor);
-    const bool twoTone = kind == ShaderKind::TwoTone;
+    // A gradient shows on two-tone materials, and wherever both gradient colours are given.
+    auto has = [&](std::string_view p) {
+        const MaterialPropertyBlock* block = r.PropertyBlock(slot);
+        return (block && block->HasColor(p)) || (mat && mat->HasColor(p));
+    };
+    const bool twoTone = kind == ShaderKind::TwoTone || (has(prop::TopColor) && has(prop::BottomColor));
     Color top = base;
     if (twoTone) {
         top = r.GetEffectiveColor(slot, prop::TopColor);
