@@ -13,7 +13,7 @@ namespace {
 // A handler returns an error message, or nothing when the value was taken.
 using Apply = std::function<std::optional<std::string>(AppOptions&, std::string_view value)>;
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     std::string_view valueName;  // empty: a switch without a value
     std::string_view help;
@@ -39,8 +39,8 @@ std::string Quote(std::string_view s) {
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
 
-const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionRow>& Options() {
+    static const std::vector<OptionRow> options = {
         {"--scene", "NAME", "the scene to play (default: the game)",
          [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--scene needs a scene name";
@@ -139,7 +139,7 @@ const std::vector<OptionSpec>& Options() {
     return options;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
+const OptionRow* FindOption(std::string_view name) {
     for (auto& o : Options())
         if (o.name == name) return &o;
     return nullptr;
@@ -158,16 +158,16 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             inlineValue = arg.substr(eq + 1);
         }
         if (name == "-h") name = "--help";
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) {
+        const OptionRow* row = FindOption(name);
+        if (!row) {
             out.error = arg.starts_with("-") ? "unknown option " + Quote(name) + " (try --help)"
                                              : "unexpected argument " + Quote(arg) + " (try --help)";
             return out;
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (row->valueName.empty()) {
             if (inlineValue) {
-                out.error = std::string(spec->name) + " takes no value";
+                out.error = std::string(row->name) + " takes no value";
                 return out;
             }
         } else if (inlineValue) {
@@ -175,10 +175,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            out.error = std::string(spec->name) + " needs a value (" + std::string(spec->valueName) + ")";
+            out.error = std::string(row->name) + " needs a value (" + std::string(row->valueName) + ")";
             return out;
         }
-        if (auto error = spec->apply(out.options, value)) {
+        if (auto error = row->apply(out.options, value)) {
             out.error = std::move(error);
             return out;
         }
