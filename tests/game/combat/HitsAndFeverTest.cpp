@@ -58,6 +58,22 @@ TEST_F(HitsAndFever, AComputersWeaponScoresForItSilently) {
     EXPECT_TRUE(w.events().All().empty());
 }
 
+// Weapons wake up in the pool, before any hand holds them: their points go to whoever took them
+// into the hand last.
+TEST_F(HitsAndFever, APooledWeaponScoresForTheThrowerThatHoldsItNow) {
+    auto* first = MakeThrower("Bot1", "Opponent", {3, 0, 0}, true);
+    auto* second = MakeThrower("Bot2", "Opponent", {6, 0, 0}, true);
+    w.Step();
+    GameObject* shared = first->weapon->gameObject();
+    pool->ReturnToPool(shared);
+    second->WeaponNoHold();
+    second->InitWeapon(first->weaponIdx, true, false);
+    ASSERT_EQ(second->weapon->gameObject(), shared);
+    Touch(shared->GetComponentInChildren<WeaponTrigger>(), Thing("Enemy"));
+    EXPECT_EQ(second->hitScoreAI, 1);
+    EXPECT_EQ(first->hitScoreAI, 0);
+}
+
 TEST_F(HitsAndFever, FiveStepsArmTheFeverAndAFeverThrowAndItsCatchEndIt) {
     std::vector<float> shown;
     for (int i = 0; i < 5; ++i) {
