@@ -94,7 +94,9 @@ void WeaponScript::ResetModel() {
 void WeaponScript::OnCollisionEnter(const Collision& collision) {
     if (throwCtrl && throwCtrl->IsPlayer() && HitShieldFeedBack) HitShieldFeedBack->PlayFeedbacks();
     Collider* other = collision.collider;
-    if (!other) return;
+    // Once stuck, a weapon stays where it went in: later touches (a second weapon striking it, the
+    // fallen body's other bones) would hop it around or make it the child of what stuck in it.
+    if (!other || stopIt) return;
     Transform* struck = other->transform();
     Transform* root = struck->Root();
     if (root->gameObject()->CompareTag("Enemy") || root->gameObject()->CompareTag("Player")) {

@@ -196,5 +196,32 @@ TEST_F(WeaponFlight, AWeaponThatStrikesABoneSticksInItAndTheEnemyGoesDown) {
     EXPECT_LT(glm::length(thrown->transform()->LocalPosition() - local), 1e-4f) << "and the weapon with it";
 }
 
+TEST_F(WeaponFlight, AStuckWeaponStaysInItsBoneWhenAnotherWeaponStrikesIt) {
+    auto* enemy = w.Create("Enemy");
+    enemy->tag = "Enemy";
+    auto* bone = w.Create("Bone", enemy->transform());
+    auto* boneCollider = bone->AddComponent<BoxCollider>();
+    auto take = [&](const char* name) {
+        GameObject* go = pool->GetPooledObjectByName(name);
+        go->SetActive(true);
+        return go->GetComponent<WeaponScript>();
+    };
+    WeaponScript* first = take("Weapon1");
+    WeaponScript* second = take("Weapon2");
+    auto strike = [](WeaponScript* ws, Collider* other) {
+        Collision c;
+        c.collider = other;
+        ws->OnCollisionEnter(c);
+    };
+    strike(first, boneCollider);
+    ASSERT_EQ(first->transform()->Parent(), bone->transform());
+    strike(second, first->GetComponent<Collider>());
+    EXPECT_EQ(second->transform()->Parent(), first->transform()) << "it went into the enemy, through the first";
+    strike(first, second->GetComponent<Collider>());
+    strike(first, boneCollider);
+    EXPECT_EQ(first->transform()->Parent(), bone->transform());
+    EXPECT_TRUE(w.console().Entries().empty());
+}
+
 }  // namespace
 }  // namespace isle::test
