@@ -75,10 +75,10 @@ bool AutoPlayer::ChooseTarget(Vec3& target) const {
             target = chest;
         }
     }
-    if (best < 1e9f) return true;
-    // Nobody left standing here: over the enemies' heads and into the goal.
+    if (best < 1e9f && missesHere_ < patience) return true;
+    // Nobody left standing here, or nobody going down: over the enemies' heads and into the goal.
     if (auto* goal = section->GetComponentInChildren<DoActionOnEnterMM>(false)) {
-        target = {laneX, goal->transform()->Position().y + 5.f, goal->transform()->Position().z};
+        target = {laneX, goal->transform()->Position().y + 7.f, goal->transform()->Position().z};
         return true;
     }
     return false;
@@ -175,7 +175,14 @@ void AutoPlayer::Update() {
     ThrowController* player = PlayerThrower();
     Vec3 target;
     Vec2 screen;
-    if (!player || !CanThrow(*player) || !ChooseTarget(target) || !ScreenPointFor(target, screen)) return;
+    if (!player || !CanThrow(*player)) return;
+    if (LevelSectionSpawner* builder = LevelSectionSpawner::Instance()) {
+        if (builder->CurSectionNum != sectionSeen_ || builder->enemiesDown() != downSeen_) missesHere_ = 0;
+        sectionSeen_ = builder->CurSectionNum;
+        downSeen_ = builder->enemiesDown();
+    }
+    if (!ChooseTarget(target) || !ScreenPointFor(target, screen)) return;
+    ++missesHere_;
     // The finger comes down low on the screen, under the thrower, and drags up to the target.
     from_ = {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.2f};
     input.QueuePointerDown(from_);

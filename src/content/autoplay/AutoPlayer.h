@@ -24,6 +24,8 @@ public:
     int dragFrames = 12;
     int holdFrames = 6;
     float throwPause = 0.35f;
+    // Throws at an island's enemies without one going down before it tries the goal instead.
+    int patience = 8;
 
     // What it would aim at now, in the world; false when there is nothing to aim at.
     bool ChooseTarget(Vec3& target) const;
@@ -47,6 +49,9 @@ private:
     Ref<Button> seen_;  // the button waiting for its tap
     Vec2 from_{0, 0};
     Vec2 tapAt_{0, 0};
+    int missesHere_ = 0;     // throws since an enemy last went down on this island
+    int downSeen_ = 0;       // the builder's count of fallen enemies at the last throw
+    int sectionSeen_ = -1;
     int taps_ = 0;
     int throws_ = 0;
     mutable std::vector<Button*> buttons_;

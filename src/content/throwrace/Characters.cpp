@@ -19,7 +19,8 @@ const AnimatorControllerRef& ThrowerController() {
         c->State("Idle", 1.6f)
             .State("Charge", 0.8f)
             .State("Throw", clips::ThrowLength, false, {{clips::ThrowRelease, "WeaponThrow"}})
-            .State("Pulling", clips::PullLength, false, {{clips::PullCatch, "WeaponCatch"}})
+            // Looping: a recall that starts again in the clip's last moment is caught on the next round.
+            .State("Pulling", clips::PullLength, true, {{clips::PullCatch, "WeaponCatch"}})
             .State("Run", 0.5f)
             .State("Jump", 0.5f, false)
             .State("Victory", 0.8f)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Palette.h"
@@ -21,6 +22,18 @@ namespace isle::throwrace {
 namespace {
 
 // --- enemies -------------------------------------------------------------------------------------
+
+// A blast hides some of the bodies it pushes; an enemy whose island comes back from the pool gets
+// all its bones back, or it would stand there unseen and untouchable.
+class StandUpWhole : public Component {
+public:
+    void OnEnable() override {
+        std::vector<RigidBody*> bones;
+        gameObject()->GetComponentsInChildren<RigidBody>(bones, true);
+        for (RigidBody* b : bones)
+            if (!b->gameObject()->activeSelf()) b->gameObject()->SetActive(true);
+    }
+};
 
 // A bone: its body (kinematic while the enemy stands), its collider tagged "RagDoll" and a joint to
 // the bone above, with a visible shape of its own.
@@ -121,6 +134,7 @@ void BuildEnemy(GameObject& root) {
     zone->tag = "Enemy";
     AddBox(*zone, {0.9f, 1.7f, 0.7f}, {0, 0, 0}, true);
 
+    root.AddComponent<StandUpWhole>();
     auto* animator = root.AddComponent<Animator>([](Animator& a) {
         a.controller = EnemyController();
         a.poseHook = PoseEnemy;
@@ -230,17 +244,18 @@ void IslandBase(GameObject& root, MaterialRef groundTint) {
 
     Shape(root, "Cliff", Mesh::Cube(), p.sand, {0, -1.3f, midZ}, {island::HalfWidth * 2 - 0.6f, 2.f, length - 0.6f});
 
-    // The goal stands behind the enemies and starts above the ground, so a throw that knocks an
-    // enemy down and skids on does not carry its thrower to the next island.
+    // The goal stands behind the enemies and starts above their heads, so a throw that knocks an
+    // enemy down and bounces on does not carry its thrower to the next island.
     GameObject* goal = Child(root, "Goal", {0, 0, island::GoalZ});
     goal->AddComponent<DoActionOnEnterMM>([&](DoActionOnEnterMM& g) {
         g.EnterFeedbackPlayer = Ref<FeedbackPlayer>(AddGoalFeedback(*goal));
     });
-    AddBox(*goal, {island::HalfWidth * 2, 8.f, 1.6f}, {0, 5.2f, 0}, true);
+    AddBox(*goal, {island::HalfWidth * 2, 6.f, 1.6f}, {0, 6.f, 0}, true);
     for (float x : {-island::HalfWidth + 0.4f, island::HalfWidth - 0.4f})
-        Shape(*goal, "Post", Mesh::Cylinder(), p.wood, {x, 2.3f, 0}, {0.35f, 2.3f, 0.35f});
-    Shape(*goal, "Banner", Mesh::Cube(), p.gold, {0, 4.5f, 0}, {island::HalfWidth * 2, 0.6f, 0.3f});
-    Shape(*goal, "Curtain", Mesh::Cube(), p.goal, {0, 2.9f, 0}, {island::HalfWidth * 2 - 1, 2.6f, 0.05f});
+        Shape(*goal, "Post", Mesh::Cylinder(), p.wood, {x, 4.5f, 0}, {0.35f, 4.5f, 0.35f});
+    Shape(*goal, "Banner", Mesh::Cube(), p.gold, {0, 9.f, 0}, {island::HalfWidth * 2, 0.6f, 0.3f});
+    Shape(*goal, "Sill", Mesh::Cube(), p.gold, {0, 3.f, 0}, {island::HalfWidth * 2, 0.2f, 0.2f});
+    Shape(*goal, "Curtain", Mesh::Cube(), p.goal, {0, 6.f, 0}, {island::HalfWidth * 2 - 1, 6.f, 0.05f});
 
     GameObject* marker = Child(root, "JumpMarker", {0, 0.5f, (island::FarEdge + island::Spacing + island::NearEdge) * 0.5f});
     marker->tag = "Jump";

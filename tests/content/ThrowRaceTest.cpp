@@ -1,0 +1,217 @@
+// The race as a player meets it: the islands the builder lays out, the screens and their buttons,
+// a throw aimed by hand, the game playing itself, and the level number kept across launches.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/BuiltInScenes.h"
+#include "content/autoplay/AutoPlayer.h"
+#include "content/throwrace/Islands.h"
+#include "content/throwrace/Levels.h"
+#include "content/throwrace/ThrowRaceScene.h"
+#include "content/throwrace/Weapons.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/LineRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/TextLabel.h"
+#include "game/combat/DoActionOnEnterMM.h"
+#include "game/combat/MyCursor.h"
+#include "game/combat/ProjectileArc.h"
+#include "game/combat/ThrowController.h"
+#include "game/combat/WeaponMgr.h"
+#include "game/combat/WeaponScript.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "game/core/MyGameManager.h"
+#include "game/enemies/RagdollScript.h"
+#include "game/ui/GUIManager.h"
+#include "physics/Physics.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+using ::testing::Contains;
+
+// A launch of the race: the scene built as the game builds it, played through the pointer.
+struct Race {
+    test::TestWorld w;
+    explicit Race(test::TestWorldOptions o = {}) : w(o) {
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        EXPECT_TRUE(registry.Build(throwrace::kSceneName, w.world()));
+    }
+
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            w.Step();
+        }
+        return done();
+    }
+    static bool Shown(GameObject* go) {
+        return go && go->activeInHierarchy() && CanvasGroup::EffectiveAlpha(go) >= 0.99f;
+    }
+    GameObject* Button(std::string_view name) { return w->Find(name); }
+    // Waits until the button's screen has faded in, then taps it.
+    void TapWhenShown(std::string_view name) {
+        ASSERT_TRUE(StepUntil([&] { return Shown(Button(name)); }, 5)) << name << " never came up";
+        w.Tap(Button(name)->GetComponent<RectTransform>()->ScreenRect().center());
+    }
+    ThrowController& Player() { return *w->FindWithTag("Player")->GetComponent<ThrowController>(); }
+    LevelSectionSpawner& Builder() { return *LevelSectionSpawner::Instance(); }
+};
+
+TEST(ThrowRaceContent, EveryIslandHasTheLayoutTheBuilderAndTheThrowersRelyOn) {
+    test::TestWorld w;
+    World::BuildScope scope(w.world());
+    for (const PrefabRef& island : throwrace::IslandTemplates()) {
+        SCOPED_TRACE(island->Name());
+        GameObject* copy = w->Instantiate(*island);
+        Transform* t = copy->transform();
+        ASSERT_GE(t->ChildCount(), 3);
+        EXPECT_EQ(t->GetChild(0)->gameObject()->name, "StandPoint");
+        EXPECT_EQ(t->GetChild(2)->gameObject()->name, "AimPoint");
+        EXPECT_NE(copy->GetComponentInChildren<DoActionOnEnterMM>(true), nullptr);
+
+        std::vector<RagdollScript*> enemies;
+        copy->GetComponentsInChildren<RagdollScript>(enemies, true);
+        EXPECT_GE(enemies.size(), 2u);
+        for (RagdollScript* e : enemies) {
+            EXPECT_EQ(e->gameObject()->tag, "Enemy");
+            ASSERT_TRUE(e->parentRagdoll);
+            std::vector<RigidBody*> bones;
+            e->parentRagdoll->gameObject()->GetComponentsInChildren<RigidBody>(bones, true);
+            EXPECT_GE(bones.size(), 6u) << "a ragdoll needs its limbs";
+            for (RigidBody* b : bones) EXPECT_EQ(b->gameObject()->tag, "RagDoll");
+            std::vector<CharacterJoint*> joints;
+            e->gameObject()->GetComponentsInChildren<CharacterJoint>(joints, true);
+            EXPECT_EQ(joints.size(), bones.size() - 1) << "every bone but the hips hangs on the one above";
+        }
+        bool hasJump = false;
+        for (int i = 0; i < t->ChildCount(); ++i) hasJump |= t->GetChild(i)->gameObject()->CompareTag("Jump");
+        EXPECT_TRUE(hasJump);
+    }
+}
+
+TEST(ThrowRaceContent, LevelTableGrowsAndMixesFixedAndRandomLayouts) {
+    const auto& table = throwrace::LevelTable();
+    ASSERT_GE(table.size(), 12u);
+    int fixed = 0, random = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& level = table[i];
+        (level.random ? random : fixed) += 1;
+        // The builder never draws the shuffle's last slot, so a random level needs two to choose from.
+        if (level.random) {
+            EXPECT_GE(level.islands.size(), 2u) << "level " << i + 1;
+        }
+        if (i > 0) {
+            EXPECT_GE(level.SectionCount(), table[i - 1].SectionCount()) << "level " << i + 1;
+        }
+        EXPECT_GT(level.pointsToSolve, 0);
+    }
+    EXPECT_GE(fixed, 4);
+    EXPECT_GE(random, 4);
+    EXPECT_GT(table.back().SectionCount(), table.front().SectionCount());
+    EXPECT_GE(throwrace::ColorSets().size(), 2u);
+    EXPECT_EQ(throwrace::WeaponTemplates().size(), 5u);
+}
+
+TEST(ThrowRaceContent, StartScreenButtonStartsTheRaceOnTheFirstLevel) {
+    Race race;
+    race.w.Step();
+    auto& b = race.Builder();
+    ASSERT_EQ(b.listSections.size(), 3u) << "the first level has three islands";
+    EXPECT_EQ(b.EnemiesPerSecion[0], throwrace::EnemiesOn(throwrace::IslandKind::Pair));
+    // Islands stand one after the other, the stand points in reach of the builder's spacing.
+    for (size_t k = 0; k < b.listSections.size(); ++k)
+        EXPECT_FLOAT_EQ(b.listSections[k]->transform()->Position().z, throwrace::island::Spacing * static_cast<float>(k));
+
+    race.TapWhenShown("PlayButton");
+    race.w.Step();
+    EXPECT_EQ(race.w.events().Count("SectionStart"), 1);
+    EXPECT_FALSE(race.Player().notReady);
+    EXPECT_EQ(race.w->Find("LevelFrom")->GetComponent<TextLabel>()->text, "1");
+    EXPECT_EQ(race.w->Find("LevelTo")->GetComponent<TextLabel>()->text, "2");
+    // The same tap did not throw: play was locked while it came down.
+    EXPECT_EQ(race.w.events().Count("PointUser"), 0);
+}
+
+TEST(ThrowRaceContent, AThrowAimedByHandEndsItsArcOnTheCursorAndKnocksTheEnemyDown) {
+    Race race;
+    race.TapWhenShown("PlayButton");
+    ThrowController& player = race.Player();
+    ASSERT_TRUE(race.StepUntil([&] { return player.hasWeapon && player.weaponScript; }, 2));
+    race.w.StepSeconds(1.5f);  // the follow camera settles behind the player
+
+    Vec3 target;
+    // The enemy nearest the player's lane, as a player would pick it.
+    ASSERT_TRUE(race.w->CreateObject("Aim")->AddComponent<autoplay::AutoPlayer>()->ChooseTarget(target));
+    Vec2 finger;
+    ASSERT_TRUE(autoplay::AutoPlayer::ScreenPointFor(target, finger));
+
+    race.w.Press({finger.x, finger.y - 300});
+    race.w.Step(5);
+    race.w.MoveTo(finger);
+    race.w.Step(10);
+    ASSERT_TRUE(player.isDragging);
+    Vec3 cursor = player.targetCursor->Position();
+    EXPECT_NEAR(cursor.x, target.x, 0.15f);
+    EXPECT_NEAR(cursor.y, target.y, 0.15f);
+    auto* line = player.projectileArc->gameObject()->GetComponent<LineRenderer>();
+    ASSERT_TRUE(player.projectileArc->gameObject()->activeInHierarchy());
+    std::vector<Vec3> points;
+    line->WorldPositions(points);
+    ASSERT_EQ(points.size(), 21u);
+    EXPECT_NEAR(glm::distance(points.back(), cursor), 0.f, 0.15f) << "the arc ends on the cursor";
+
+    race.w.Release();
+    EXPECT_TRUE(race.StepUntil([&] { return race.w.events().Count("RAGDOLLDOWN", "Enemy") >= 1; }, 3));
+    EXPECT_GE(race.w.events().Count("PointUser"), 1);
+    EXPECT_GE(race.Builder().enemiesDown(), 1);
+}
+
+TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecond) {
+    test::TempDir data;
+    {
+        Race race({.dataDir = data.path()});
+        race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 60))
+            << "the first level was not won";
+        EXPECT_EQ(race.w.events().Count("GameOver", "Player"), 0);
+        race.w.StepSeconds(1);
+        EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), 1);
+        // The won screen comes up and its button goes on to the next level.
+        race.TapWhenShown("ContinueButton");
+        race.w.Step();
+        EXPECT_EQ(race.w.events().Count("SectionPrepare", "RESTART"), 1);
+        race.w.settings().Save();
+    }
+    Race next({.dataDir = data.path()});
+    next.w.Step();
+    EXPECT_EQ(next.w->Find("LevelTxt")->GetComponent<TextLabel>()->text, "1") << "one level passed";
+    next.TapWhenShown("PlayButton");
+    next.w.Step();
+    EXPECT_EQ(next.w->Find("LevelFrom")->GetComponent<TextLabel>()->text, "2");
+    EXPECT_EQ(next.w->Find("LevelTo")->GetComponent<TextLabel>()->text, "3");
+}
+
+TEST(ThrowRaceContent, ReachingTheCastleFirstWithEnemiesStandingOffersTheLevelAgain) {
+    Race race;
+    race.TapWhenShown("PlayButton");
+    race.w.Step();
+    // The player's last island done: the rules stop play without a screen of their own.
+    GameEvent::Trigger("SectionCompleted");
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("FinishScreen")); }, 4));
+    EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), 0) << "the level number stays";
+    race.TapWhenShown("AgainButton");
+    race.w.Step();
+    EXPECT_EQ(race.w.events().Count("SectionPrepare", "RESTART"), 1);
+    EXPECT_TRUE(race.StepUntil([&] { return !race.w->Find("FinishScreen"); }, 2)) << "the panel goes away";
+}
+
+}  // namespace
+}  // namespace isle
