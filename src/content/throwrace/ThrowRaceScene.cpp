@@ -203,11 +203,13 @@ void BuildThrowRaceScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
+    // Listening before the game manager, the completion report names the level just played rather
+    // than the next one the manager has already moved to.
+    managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>();
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, "won"));
     managers->AddComponent<LevelManager>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });
-    managers->AddComponent<LevelAnalytics>();
 
     GameObject* poolRoot = world.CreateObject("Pool");
     poolRoot->AddComponent<ObjectPooler>([&](ObjectPooler& pool) {
