@@ -1,0 +1,71 @@
+// The race's run flags: what they refuse, and a headless run that plays a level by itself and
+// tells what happened, line by line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "app/App.h"
+#include "content/autoplay/RunReport.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct RaceRunResult {
+    int status;
+    std::string out, err;
+};
+
+RaceRunResult RunWith(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    int status = RunGame(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--levels", "0"}, "--levels needs a whole number of at least 1, not '0'"},
+        {{"--levels", "five"}, "--levels needs a whole number"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--screenshot-at", "start"}, "--screenshot-at needs WHEN:FILE"},
+        {{"--screenshot-at", "dusk:x.png"}, "a moment (start, aim, won), not 'dusk'"},
+        {{"--screenshot-at", "0:x.png"}, "a frame of at least 1"},
+        {{"--headless", "--screenshot-at", "won:x.png"}, "--screenshot-at needs a window"},
+    };
+    for (const Case& c : cases) {
+        RaceRunResult r = RunWith(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+}
+
+TEST(RaceRun, HeadlessAutoplayPlaysALevelAndPrintsItsFlow) {
+    test::TempDir dir;
+    auto data = (dir.path() / "data").string();
+    RaceRunResult r = RunWith({"--headless", "--autoplay", "--levels", "1", "--log-events", "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Every game event a line of its own, in the order raised, and the level's line at its end.
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("EVENT [0-9]+ SectionStart -\n"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("EVENT [0-9]+ RAGDOLLDOWN Enemy\n")));
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nLEVEL 1 (won|lost|ended) seconds=[0-9]+\\.[0-9]{2} score=[0-9]+\n")))
+        << r.out;
+    EXPECT_EQ(r.out.find("EVENT 0 "), std::string::npos) << "frames count from the first one";
+}
+
+TEST(RaceRun, LevelLinesReadTheSameForPeopleAndTools) {
+    EXPECT_EQ(autoplay::RunReport::LevelLine(3, "won", 12.345f, 7), "LEVEL 3 won seconds=12.35 score=7");
+    EXPECT_EQ(autoplay::RunReport::LevelLine(1, "ended", 0, 0), "LEVEL 1 ended seconds=0.00 score=0");
+}
+
+}  // namespace
+}  // namespace isle

@@ -1,0 +1,126 @@
+// Plays the race in a real window on a virtual display and looks at three pictures of it: the
+// start screen, an aimed throw with its arc, and the won screen.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>  // the implementation is compiled once, with the demo's picture test
+#pragma GCC diagnostic pop
+
+#include "content/BuiltInScenes.h"
+#include "content/throwrace/Palette.h"
+#include "content/throwrace/ThrowRaceScene.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct Picture {
+    int width = 0, height = 0;
+    stbi_uc* pixels = nullptr;
+    explicit Picture(const std::filesystem::path& file) {
+        int channels = 0;
+        pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
+    }
+    ~Picture() { stbi_image_free(pixels); }
+    // Screen coordinates: origin bottom left, as the engine counts them.
+    Color At(int x, int y) const {
+        const stbi_uc* p = pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        return Color::FromBytes(p[0], p[1], p[2]);
+    }
+    size_t Colours() const {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; x += 3) {
+                const stbi_uc* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
+                seen.insert((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+            }
+        return seen.size();
+    }
+};
+
+bool Near(const Color& a, const Color& b, float tolerance = 6.f / 255.f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Where a button of the race sits on a screen of this size, as the game lays it out.
+Rect ButtonRect(int width, int height, std::string_view name) {
+    test::TestWorld w;
+    w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+    SceneRegistry registry;
+    RegisterBuiltInScenes(registry);
+    registry.Build(throwrace::kSceneName, w.world());
+    // The won screen's button waits on a hidden panel: look among every object.
+    for (auto& go : w->Objects())
+        if (go->name == name) return go->GetComponent<RectTransform>()->ScreenRect();
+    return Rect{};
+}
+
+// The button's own colour fills it away from its label.
+void ExpectButtonColour(const Picture& pic, std::string_view name, const Color& colour) {
+    Rect r = ButtonRect(pic.width, pic.height, name);
+    ASSERT_GT(r.width, 20) << name;
+    for (float fx : {0.06f, 0.94f}) {
+        int x = static_cast<int>(r.xMin() + r.width * fx);
+        int y = static_cast<int>(r.center().y);
+        Color c = pic.At(x, y);
+        EXPECT_TRUE(Near(c, colour)) << name << " at " << x << "," << y << ": " << c.r * 255 << " " << c.g * 255 << " "
+                                     << c.b * 255;
+    }
+}
+
+TEST(ThrowRaceScreenshot, StartScreenAimedThrowAndWonScreenShowWhatTheyShould) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed, so nothing can be drawn here (apt-get install xvfb xauth)";
+    test::TempDir dir;
+    const auto start = dir.path() / "start.png", aim = dir.path() / "aim.png", won = dir.path() / "won.png";
+    const auto log = dir.path() / "log.txt";
+    const std::string command = std::string("timeout 600 xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY +
+                                " --autoplay --levels 1 --window 540x1170 --data-dir " + (dir.path() / "data").string() +
+                                " --screenshot-at start:" + start.string() + " --screenshot-at aim:" + aim.string() +
+                                " --screenshot-at won:" + won.string() + " >" + log.string() + " 2>&1";
+    int raw = std::system(command.c_str());
+    std::stringstream out;
+    out << std::ifstream(log).rdbuf();
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the game failed under xvfb-run: " << command << "\n" << out.str();
+    EXPECT_NE(out.str().find("LEVEL 1 won"), std::string::npos) << out.str();
+
+    for (const auto& file : {start, aim, won}) {
+        Picture pic(file);
+        ASSERT_NE(pic.pixels, nullptr) << "no readable PNG at " << file << "\n" << out.str();
+        // Islands, characters, fog and text: many colours, not one cleared screen.
+        EXPECT_GT(pic.Colours(), 200u) << file;
+    }
+
+    Picture startPic(start);
+    ExpectButtonColour(startPic, "PlayButton", throwrace::ui::StartButton);
+
+    // The arc is drawn in unlit white from the player's hand up towards the enemies.
+    Picture aimPic(aim);
+    int white = 0;
+    for (int y = static_cast<int>(aimPic.height * 0.35f); y < static_cast<int>(aimPic.height * 0.62f); ++y)
+        for (int x = 0; x < static_cast<int>(aimPic.width * 0.6f); ++x) {
+            Color c = aimPic.At(x, y);
+            white += c.r > 0.97f && c.g > 0.97f && c.b > 0.97f;
+        }
+    EXPECT_GT(white, 40) << "no arc between the player and the enemies";
+
+    Picture wonPic(won);
+    ExpectButtonColour(wonPic, "ContinueButton", throwrace::ui::ContinueButton);
+}
+
+}  // namespace
+}  // namespace isle
