@@ -1,0 +1,161 @@
+// The race's own cost: one full level played headless by autoplay, frame by frame, with the CPU
+// time of each frame (logic plus physics), the heap allocations of each frame in steady play (after
+// the level is built and the first throws are out) and the peak memory of the process. A second
+// benchmark steps the physics alone in the middle of play, to tell its share of a frame.
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "content/BuiltInScenes.h"
+#include "content/autoplay/AutoPlayer.h"
+#include "content/throwrace/ThrowRaceScene.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "framework/GameEvent.h"
+#include "physics/PhysicsWorld.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace isle;
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Watches the level's flow: when play starts and when the level ends.
+struct Flow : EventListener<GameEvent> {
+    bool started = false, ended = false;
+    int64_t startFrame = 0;
+    void OnEvent(GameEvent e) override {
+        if (e.EventName == "SectionStart" && !started) {
+            started = true;
+            startFrame = Time::FrameCount();
+        }
+        if (started && (e.EventName == "SectionCompleted" || (e.EventName == "GameOver" && e.HasValue("Player"))))
+            ended = true;
+    }
+};
+
+struct Race {
+    SettingsStore settings;  // in memory: nothing stored between runs
+    World world;
+    Flow flow;
+    static WorldOptions Options() {
+        WorldOptions o;
+        o.captureFramerate = 60;
+        o.seed = 1;
+        return o;
+    }
+    Race() : world(Options()) {
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        registry.Build(throwrace::kSceneName, world);
+        world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        EventStartListening<GameEvent>(&flow);
+    }
+    ~Race() { EventStopListening<GameEvent>(&flow); }
+};
+
+long PeakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Steady play starts a second after the start button: the level is built, the pool has handed out
+// the first weapons and every routine has run once.
+constexpr int kSettleFrames = 60;
+
+void BM_LevelPlayedByAutoplay(benchmark::State& state) {
+    std::vector<double> frameSeconds;
+    std::vector<long> frameAllocations;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Race race;
+        frameSeconds.clear();
+        frameAllocations.clear();
+        frameSeconds.reserve(8000);
+        frameAllocations.reserve(8000);
+        while (!race.flow.ended && race.world.time().frameCount < 20000) {
+            const long a0 = g_allocations.load(std::memory_order_relaxed);
+            const double t0 = ThreadSeconds();
+            race.world.Step();
+            const double t1 = ThreadSeconds();
+            const long a1 = g_allocations.load(std::memory_order_relaxed);
+            if (race.flow.started && race.world.time().frameCount > race.flow.startFrame + kSettleFrames) {
+                frameSeconds.push_back(t1 - t0);
+                frameAllocations.push_back(a1 - a0);
+            }
+        }
+        frames = race.world.time().frameCount;
+    }
+    if (frameSeconds.empty()) {
+        state.SkipWithError("the level never got going");
+        return;
+    }
+    std::vector<double> sorted = frameSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    long allocations = 0, framesWithAllocations = 0, worst = 0;
+    for (long a : frameAllocations) {
+        allocations += a;
+        framesWithAllocations += a > 0;
+        worst = std::max(worst, a);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["steady_frames"] = static_cast<double>(sorted.size());
+    state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
+    state.counters["p95_frame_us"] = sorted[sorted.size() * 95 / 100] * 1e6;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(sorted.size());
+    state.counters["frames_that_allocate"] = static_cast<double>(framesWithAllocations);
+    state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+    state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
+}
+BENCHMARK(BM_LevelPlayedByAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The physics step alone, in the middle of play (four enemies' ragdolls, flying weapons, triggers).
+void BM_PhysicsStepInPlay(benchmark::State& state) {
+    Race race;
+    while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
+    PhysicsWorld& physics = race.world.GetSystem<PhysicsWorld>();
+    const long a0 = g_allocations.load();
+    for (auto _ : state) physics.OnPhysicsStep(0.02f);
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - a0), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PhysicsStepInPlay)->Unit(benchmark::kMicrosecond);
+
+// One frame of the race in play, whole, for comparison with the physics step above.
+void BM_FrameInPlay(benchmark::State& state) {
+    Race race;
+    while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
+    const long a0 = g_allocations.load();
+    for (auto _ : state) race.world.Step();
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - a0), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
