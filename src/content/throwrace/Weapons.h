@@ -13,8 +13,8 @@ const std::vector<PrefabRef>& WeaponTemplates();
 // Opponents launch by a push over one physics step: these strengths make the average throw land
 // on the aim point, the strongest ones reach the goal behind the enemies.
 namespace opponentThrow {
-inline constexpr float MinVelocity = 27.f;
-inline constexpr float MaxVelocity = 45.f;
+inline constexpr float MinVelocity = 28.f;
+inline constexpr float MaxVelocity = 52.f;
 inline constexpr float FiringAngle = 9.f;
 }  // namespace opponentThrow
 
