@@ -1,8 +1,5 @@
 // A bomb's blast over fifty crates and a ragdoll: both sphere queries into the bomb's own buffer,
 // the pushes, the knock-down and the delayed vanishing, with the heap allocations per blast counted.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -10,18 +7,7 @@
 #include "game/enemies/RagdollScript.h"
 #include "physics/Physics.h"
 #include "tween/Tween.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -76,9 +62,9 @@ void BM_Blast(benchmark::State& state) {
     reset();
     long allocs = 0;
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = bench::AllocationCount();
         bomb->Explode();
-        allocs += g_allocations.load() - before;
+        allocs += bench::AllocationCount() - before;
         state.PauseTiming();
         reset();
         state.ResumeTiming();

@@ -1,25 +1,11 @@
 // A game event raised to 30 listeners: our bus beside boost::signals2 doing the same work, with the
 // heap allocations per raise counted.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 #include <boost/signals2.hpp>
 
 #include "framework/GameEvent.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -35,9 +21,9 @@ void BM_GameEventBus(benchmark::State& state) {
     std::vector<Listener> listeners(kListeners);
     for (auto& l : listeners) isle::EventStartListening<isle::GameEvent>(&l);
     isle::GameEvent::Trigger("SectionCompleted", "Player");  // warm up
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) isle::GameEvent::Trigger("SectionCompleted", "Player");
-    long allocs = g_allocations.load() - before;
+    long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_raise"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(listeners[0].heard);
     for (auto& l : listeners) isle::EventStopListening<isle::GameEvent>(&l);
@@ -56,9 +42,9 @@ void BM_Signals2(benchmark::State& state) {
         signal(e);
     };
     raise();
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) raise();
-    long allocs = g_allocations.load() - before;
+    long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_raise"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(listeners[0].heard);
 }

@@ -1,11 +1,8 @@
 // The CPU side of drawing a screen of GUI each frame: 24 labels (a third with colour tags) through
 // the kept layouts, some of them changing, and 24 filled images cut into triangles, as the renderer
 // does before it hands them to GL; heap allocations per frame counted (the goal is none in steady play).
-#include <atomic>
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,18 +13,7 @@
 #include "render/GuiGeometry.h"
 #include "render/LabelLayouts.h"
 #include "render/TextAtlas.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -72,14 +58,14 @@ void GuiFrame(benchmark::State& state) {
         ++frames;
     };
     for (int i = 0; i < 20; ++i) frame(0.5f);  // warm up the kept layouts and buffers
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     const int64_t start = frames;
     for (auto _ : state) {
         frame(static_cast<float>(frames % 100) / 100.f);
         benchmark::DoNotOptimize(quads);
     }
     const double n = static_cast<double>(std::max<int64_t>(frames - start, 1));
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / n;
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
 }
 BENCHMARK(GuiFrame)->Arg(0)->Arg(1)->Arg(8);
 

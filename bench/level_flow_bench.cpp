@@ -1,9 +1,6 @@
 // The level flow's costs: a rebuild of a three-section level from the pool (restart, level start,
 // one frame), and a steady frame while a screen fades and a ground colour fades, each with the heap
 // allocations it makes counted.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +14,7 @@
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/ui/GUIManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -87,10 +73,10 @@ void BM_LevelRebuild(benchmark::State& state) {
         s.world.Step();
     };
     for (int i = 0; i < 4; ++i) rebuild();  // warm up
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) rebuild();
     state.counters["allocs_per_rebuild"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LevelRebuild);
 
@@ -107,10 +93,10 @@ void BM_FadingFrame(benchmark::State& state) {
         s.world.Step();
     };
     for (int i = 0; i < 120; ++i) step();  // warm up: routine frames and tween records are recycled
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) step();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FadingFrame);
 

@@ -3,8 +3,6 @@
 // delivered. Reports the time per step and the heap allocations per step in steady state (ours
 // through operator new, Bullet's through its allocator hook). Also a ray cast and a sphere overlap.
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
@@ -12,30 +10,15 @@
 #include "engine/World.h"
 #include "physics/Physics.h"
 #include "physics/PhysicsWorld.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-std::atomic<long> g_allocations{0};  // everything
-std::atomic<long> g_bulletAllocations{0};  // of which Bullet's own allocator
+std::atomic<long> g_bulletAllocations{0};  // of all the program's allocations, those through Bullet's allocator
 
-void* CountedAlloc(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
 void* BulletAlloc(size_t n) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return CountedAlloc(n);
+    return bench::CountedAlloc(n);
 }
-void CountedFree(void* p) { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = CountedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace isle;
 
@@ -89,39 +72,39 @@ struct Island {
 
 // Argument 1: bodies are knocked up now and then; 0: the pile settles and stays.
 void BM_PhysicsStep(benchmark::State& state) {
-    btAlignedAllocSetCustom(BulletAlloc, CountedFree);
+    btAlignedAllocSetCustom(BulletAlloc, bench::CountedFree);
     Island island;
     island.knocks = state.range(0) != 0;
-    long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
+    long before = bench::AllocationCount(), bulletBefore = g_bulletAllocations.load();
     for (auto _ : state) island.Step();
     double steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / steps);
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / steps);
     state.counters["in_bullet"] = benchmark::Counter(static_cast<double>(g_bulletAllocations.load() - bulletBefore) / steps);
     state.counters["touching_pairs"] = island.physics.TouchingPairCount();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
-    btAlignedAllocSetCustom(BulletAlloc, CountedFree);
+    btAlignedAllocSetCustom(BulletAlloc, bench::CountedFree);
     Island island;
     RaycastHit hit;
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     int hits = 0;
     for (auto _ : state) hits += Physics::Raycast({0, 10, 0}, {0.1f, -1, 0.05f}, hit, 50, kAllLayers);
-    long allocs = g_allocations.load() - before;
+    long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_query"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
-    btAlignedAllocSetCustom(BulletAlloc, CountedFree);
+    btAlignedAllocSetCustom(BulletAlloc, bench::CountedFree);
     Island island;
     Collider* found[50];
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     int n = 0;
     for (auto _ : state) n += Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4, found, 50);
-    long allocs = g_allocations.load() - before;
+    long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_query"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(n);
 }

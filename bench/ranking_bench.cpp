@@ -1,26 +1,12 @@
 // One ranking of eight competitors' bars, asked for by "CHECKPOS" and run on the next frame, with
 // the heap allocations per ranking counted (the bars are shuffled between rankings).
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
 #include "game/ui/EliminateScript.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/RankingManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -48,9 +34,9 @@ void BM_Ranking(benchmark::State& state) {
     };
     for (int i = 0; i < 4; ++i) rank(i);  // warm up
     int round = 0;
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) rank(++round);
-    long allocs = g_allocations.load() - before;
+    long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_ranking"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
 }
 BENCHMARK(BM_Ranking);

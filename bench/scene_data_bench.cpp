@@ -1,10 +1,7 @@
 // The scene-side work of one frame of play, with no window: the visibility pass over 300 renderers
 // and two cameras, 60 animators with clip events, 10 particle systems and 10 trails, and a GUI tap
 // hit-test on a screen of 40 buttons; heap allocations per frame counted.
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -20,18 +17,7 @@
 #include "engine/RenderScene.h"
 #include "engine/TrailRenderer.h"
 #include "engine/World.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -100,13 +86,13 @@ void BM_SceneFrame(benchmark::State& state) {
     World w(o);
     BuildScene(w);
     w.Step(120);  // particles reach their steady count, trails their length
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         w.Step();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / frames);
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / frames);
     state.counters["renderers"] = static_cast<double>(w.GetSystem<RenderScene>().Renderers().size());
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
@@ -116,13 +102,13 @@ void BM_GuiHitTest(benchmark::State& state) {
     BuildScene(w);
     auto& gui = w.GetSystem<GuiSystem>();
     gui.RaycastTop({500, 500});
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     float x = 0;
     for (auto _ : state) {
         x = x > 1000 ? 0 : x + 7;
         benchmark::DoNotOptimize(gui.ButtonAt({x, 900}));
     }
-    state.counters["allocs_per_test"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
+    state.counters["allocs_per_test"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / state.iterations());
 }
 BENCHMARK(BM_GuiHitTest)->Unit(benchmark::kMicrosecond);
 
