@@ -8,12 +8,15 @@
 namespace isle {
 namespace {
 
+// Adds up the coins the player is given.
+struct Coins : EventListener<PointsEvent> {
+    int added = 0;
+    void OnEvent(PointsEvent e) override { added += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
+};
+
 TEST(Coin, OnlyThePlayerPicksItUpAndOnlyOnce) {
     test::TestWorld w;
-    struct Coins : EventListener<PointsEvent> {
-        int added = 0;
-        void OnEvent(PointsEvent e) override { added += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
-    } coins;
+    Coins coins;
     EventStartListening<PointsEvent>(&coins);
     auto* coin = w.Create("Coin")->AddComponent<Coin>([](Coin& c) { c.PointsToAdd = 5; });
     GameObject* enemy = w.Create("Bot");
@@ -33,10 +36,7 @@ TEST(Coin, OnlyThePlayerPicksItUpAndOnlyOnce) {
 // The player's body runs through the coin's trigger, as in play; a bot running through it first is ignored.
 TEST(Coin, APlayerRunningThroughTakesIt) {
     test::TestWorld w;
-    struct Coins : EventListener<PointsEvent> {
-        int added = 0;
-        void OnEvent(PointsEvent e) override { added += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
-    } coins;
+    Coins coins;
     EventStartListening<PointsEvent>(&coins);
     GameObject* coinObj = w.Create("Coin");
     coinObj->AddComponent<SphereCollider>([](SphereCollider& c) { c.isTrigger = true; });
