@@ -204,6 +204,12 @@ void LevelSectionSpawner::ChooseColorSet() {
 
 void LevelSectionSpawner::ColorLevel() {
     if (MyGameManager::CurLevelNum < 1) return;  // the first level keeps its authored look
+    if (SectionColors.empty()) {
+        // Without a set the level would be washed white; it keeps the look it was made with.
+        if (!reportedNoColorSets_) Debug::LogWarning("No colour sets are given; the levels keep their own colours");
+        reportedNoColorSets_ = true;
+        return;
+    }
     setColorCurEnv.clear();
     if (CurrentLevelData.Enviroment) {
         std::vector<SetColor*> found;

@@ -72,6 +72,7 @@ private:
     std::vector<Ref<GameObject>> allSec;
     int curLevelIndex_ = -1;  // the table entry CurrentLevelData was copied from
     bool completionStarted_ = false;
+    bool reportedNoColorSets_ = false;
 };
 
 }  // namespace isle

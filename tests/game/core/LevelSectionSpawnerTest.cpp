@@ -207,6 +207,16 @@ TEST(LevelSectionSpawner, LaterLevelsTakeAColourSet) {
     EXPECT_EQ(chosen, (std::set<float>{0.1f, 0.2f, 0.3f}));  // the fourth set is never picked
 }
 
+// A scene given no colour sets leaves later levels as they were made and says so once.
+TEST(LevelSectionSpawner, WithoutColourSetsLaterLevelsKeepTheirColours) {
+    LevelScene s({.colorSets = 0, .builder = [](LevelSectionSpawner&) { Settings::SetInt("MaxPassedLevel", 1); }});
+    s.w.Step(40);
+    s.manager->RestartLevel();
+    s.w.Step(40);
+    EXPECT_TRUE(s.builder->setColorCurEnv.empty());
+    EXPECT_EQ(s.w.console().Count("No colour sets are given; the levels keep their own colours"), 1);
+}
+
 TEST(LevelSectionSpawner, ALevelsOwnGroundColourWins) {
     LevelScene s({.builder = [](LevelSectionSpawner& b) {
         Settings::SetInt("MaxPassedLevel", 1);
