@@ -13,8 +13,8 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
-    // For designer bindings: a dead character's bone is left to the ragdoll.
-    void PlayerIsDead() { IsPlayerDead = true; }
+    // For designer bindings: a dead character's bone is left to the ragdoll; a revived one is turned again.
+    void PlayerIsDead(bool playerDead) { IsPlayerDead = playerDead; }
 };
 
 }  // namespace isle

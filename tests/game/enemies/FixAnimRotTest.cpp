@@ -16,9 +16,12 @@ TEST(FixAnimRot, TurnsTheBoneAfterEachAnimationStepUntilThePlayerIsDead) {
     // Nothing animates the bone here, so each frame's turn adds up.
     w.Step(3);
     EXPECT_NEAR(bone->transform()->EulerAngles().y, 30, 1e-3);
-    fix->PlayerIsDead();
+    fix->PlayerIsDead(true);
     w.Step(3);
     EXPECT_NEAR(bone->transform()->EulerAngles().y, 30, 1e-3);
+    fix->PlayerIsDead(false);  // alive again: the turn comes back
+    w.Step(1);
+    EXPECT_NEAR(bone->transform()->EulerAngles().y, 40, 1e-3);
     EXPECT_FALSE(w.Logged("No Bone Found"));
 }
 
