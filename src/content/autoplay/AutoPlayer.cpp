@@ -62,7 +62,8 @@ bool AutoPlayer::ChooseTarget(Vec3& target) const {
     if (!section) return false;
 
     // The standing enemy nearest the player's lane, at chest height.
-    std::vector<RagdollScript*> enemies;
+    std::vector<RagdollScript*>& enemies = enemies_;
+    enemies.clear();
     section->GetComponentsInChildren<RagdollScript>(enemies, false);
     const float laneX = player->transform()->Position().x;
     float best = 1e9f;

@@ -12,6 +12,7 @@
 
 namespace isle {
 class Button;
+class RagdollScript;
 class ThrowController;
 }  // namespace isle
 
@@ -54,7 +55,8 @@ private:
     int sectionSeen_ = -1;
     int taps_ = 0;
     int throws_ = 0;
-    mutable std::vector<Button*> buttons_;
+    mutable std::vector<Button*> buttons_;  // reused every frame
+    mutable std::vector<RagdollScript*> enemies_;
 };
 
 }  // namespace isle::autoplay
