@@ -18,6 +18,7 @@
 #include "engine/LineRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/TextLabel.h"
+#include "game/camera/SetColor.h"
 #include "game/combat/DoActionOnEnterMM.h"
 #include "game/combat/MyCursor.h"
 #include "game/combat/ProjectileArc.h"
@@ -197,6 +198,45 @@ TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecon
     next.w.Step();
     EXPECT_EQ(next.w->Find("LevelFrom")->GetComponent<TextLabel>()->text, "2");
     EXPECT_EQ(next.w->Find("LevelTo")->GetComponent<TextLabel>()->text, "3");
+}
+
+TEST(ThrowRaceContent, LevelsAfterTheFirstTakeAColourSetOnWaterGroundAndCastle) {
+    const auto& sets = throwrace::ColorSets();
+    const auto& table = throwrace::LevelTable();
+    for (int level : {0, 1, 5}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        test::TempDir data;
+        {
+            SettingsStore stored(data.path());
+            stored.SetInt("MaxPassedLevel", level);
+            stored.Save();
+        }
+        Race race({.dataDir = data.path()});
+        race.w.StepSeconds(1);  // the colours fade in over half a second
+        const LevelData& current = race.Builder().CurrentLevelData;
+        ASSERT_TRUE(current.WaterColor);
+        Color water = current.WaterColor->Color1;
+        std::vector<SetColor*> grounds;
+        current.Enviroment->gameObject()->GetComponentsInChildren<SetColor>(grounds, true);
+        int tinted = 0;
+        for (SetColor* g : grounds) {
+            if (!g->gameObject()->CompareTag("Ground")) continue;
+            ++tinted;
+            if (level == 0) {
+                EXPECT_EQ(g->Color1, g->Color1_start) << "the first level keeps its own look";
+            } else if (table[level].useGroundColor) {
+                EXPECT_EQ(g->Color1, table[level].groundColor);
+            } else {
+                EXPECT_EQ(g->Color1, race.Builder().CurrentSectionColor.GroundColor);
+            }
+        }
+        EXPECT_GE(tinted, 4) << "three islands and the castle's islet";
+        if (level == 0) continue;
+        EXPECT_EQ(water, race.Builder().CurrentSectionColor.fogColor);
+        bool drawn = false;
+        for (size_t i = 0; i + 1 < sets.size(); ++i) drawn |= sets[i].fog == water;
+        EXPECT_TRUE(drawn) << "the last colour set is never drawn";
+    }
 }
 
 TEST(ThrowRaceContent, ReachingTheCastleFirstWithEnemiesStandingOffersTheLevelAgain) {

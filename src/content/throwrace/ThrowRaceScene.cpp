@@ -120,7 +120,10 @@ Environment BuildEnvironment(World& world, int index, const LevelPlan& plan) {
     env.castle = Child(*env.root, "Castle",
                        {0, 0, island::Spacing * static_cast<float>(plan.SectionCount() - 1) + 16.f});
     GameObject& c = *env.castle;
-    Shape(c, "Islet", Mesh::Cube(), p.rock, {0, -1.f, 8.f}, {22.f, 2.2f, 10.f});
+    // The castle's islet is ground too: it takes the level's ground colour with the islands.
+    GameObject* islet = Shape(c, "Islet", Mesh::Cube(), p.grass, {0, -1.f, 8.f}, {22.f, 2.2f, 10.f});
+    islet->tag = "Ground";
+    islet->AddComponent<SetColor>([&](SetColor& s) { s.Color1 = p.grass->color; });
     Shape(c, "Keep", Mesh::Cube(), p.castle, {0, 3.f, 9.f}, {8.f, 6.f, 5.f});
     for (float x : {-5.f, 5.f}) {
         Shape(c, "Tower", Mesh::Cylinder(), p.castle, {x, 4.f, 8.f}, {2.2f, 4.f, 2.2f});
