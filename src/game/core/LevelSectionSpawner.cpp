@@ -65,7 +65,7 @@ void LevelSectionSpawner::OnEvent(GameEvent e) {
     // One completion a build: enemies counted past zero must not win the level twice.
     if (it->second <= 0 && !completionStarted_) {
         completionStarted_ = true;
-        StartRoutine(WaitForAndDone(1.f));
+        completion_ = StartRoutine(WaitForAndDone(1.f));
     }
 }
 
@@ -102,6 +102,9 @@ void LevelSectionSpawner::CreateNewSection(bool _showSection) {
     curLevelIndex_ = index;
     CurrentLevelData = levelsData[index];
     EnemiesPerSecion = {};
+    // A win still pending from the level being left must not be counted for the new one.
+    StopRoutine(completion_);
+    completion_ = 0;
     completionStarted_ = false;
 
     const bool byName = poolSearchSetting == SearchPoolTag::Name;

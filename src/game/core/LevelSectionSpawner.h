@@ -72,6 +72,7 @@ private:
     std::vector<Ref<GameObject>> allSec;
     int curLevelIndex_ = -1;  // the table entry CurrentLevelData was copied from
     bool completionStarted_ = false;
+    RoutineId completion_ = 0;  // the pending win of this build, if its last enemy fell
     bool reportedNoColorSets_ = false;
 };
 

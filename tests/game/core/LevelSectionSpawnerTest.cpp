@@ -52,6 +52,27 @@ TEST(LevelSectionSpawner, FallenEnemiesFillTheLevelBar) {
     EXPECT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
 }
 
+// The last enemy falls and the level is rebuilt before its win is declared: the new level is not won.
+TEST(LevelSectionSpawner, ARebuildDropsTheWinStillPendingFromTheLevelLeft) {
+    LevelScene s({.enemiesPerSection = 1});
+    s.w.Step();
+    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger("RAGDOLLDOWN", "Enemy");
+    s.w.StepSeconds(0.5f);
+    s.manager->RestartLevel();
+    s.w.StepSeconds(1.5f);
+    EXPECT_EQ(s.w.events().Count("SectionCompleted"), 0);
+    EXPECT_EQ(MyGameManager::CurLevelNum, 0);
+    EXPECT_EQ(s.builder->EnemiesPerSecion.at(0), 1);
+
+    // The rebuilt level is still won the usual way.
+    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger("RAGDOLLDOWN", "Enemy");
+    s.w.StepSeconds(1.05f);
+    EXPECT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
+    EXPECT_EQ(MyGameManager::CurLevelNum, 1);
+}
+
 TEST(LevelSectionSpawner, ARebuildMakesNoObjects) {
     LevelScene s;
     s.w.Step();
