@@ -80,6 +80,8 @@ void MyGameManager::OnEvent(GameEvent e) {
         ScorePlayer += 1;
         ScoreUpdate();
     } else if (e.Is(LevelSectionSpawner::SectionCompleted) && e.HasValue("Player")) {
+        // A won level is decided: an opponent who finishes its run afterwards must not lose it.
+        isChecking = true;
         ReleaseUnusedMemory();
         StartRoutine(LevelPassed());
     } else if (e.Is(LevelSectionSpawner::SectionPrepare)) {

@@ -143,6 +143,25 @@ TEST(MyGameManager, TheFirstFinisherDecides) {
     }
 }
 
+TEST(MyGameManager, AnOpponentFinishingAfterTheWinDoesNotLoseIt) {
+    LevelScene s({.enemiesPerSection = 1});
+    s.w.Step();
+    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger("RAGDOLLDOWN", "Enemy");
+    s.w.StepSeconds(1.1f);
+    ASSERT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
+    GameEvent::Trigger("LASTHOLE", "Opponent");  // its run was under way when the level was won
+    s.w.StepSeconds(1.5f);
+    EXPECT_EQ(s.w.events().Count("GameOver"), 0);
+    EXPECT_FALSE(s.builder->playerWasDead);
+    EXPECT_EQ(MyGameManager::CurLevelNum, 1);
+    // The next level decides afresh.
+    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger("LASTHOLE", "Opponent");
+    s.w.StepSeconds(0.3f);
+    EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 1);
+}
+
 TEST(MyGameManager, FeedbacksPlayOnRebuildAndWin) {
     LevelScene s({.manager = [&](MyGameManager& m) {
         GameObject* fx = World::Require().CreateObject("Effects");
