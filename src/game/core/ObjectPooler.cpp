@@ -10,19 +10,23 @@ namespace isle {
 Ref<ObjectPooler> ObjectPooler::SharedInstance;
 
 namespace {
-std::string WithoutClone(std::string_view s) {
+// Walks both names side by side, stepping over every "(Clone)", so a lookup allocates nothing.
+bool EqualWithoutClone(std::string_view a, std::string_view b) {
     static constexpr std::string_view kClone = "(Clone)";
-    std::string out(s);
-    for (size_t at = out.find(kClone); at != std::string::npos; at = out.find(kClone, at)) out.erase(at, kClone.size());
-    return out;
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (a.substr(i, kClone.size()) == kClone) i += kClone.size();
+        while (b.substr(j, kClone.size()) == kClone) j += kClone.size();
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        if (a[i++] != b[j++]) return false;
+    }
 }
 bool IsFree(const Ref<GameObject>& o) { return o && !o->activeInHierarchy(); }
 }  // namespace
 
 bool ObjectPooler::StringsMatch(std::optional<std::string_view> a, std::optional<std::string_view> b) {
     if (!a || !b) return !a && !b;
-    if (a->find('(') == std::string_view::npos && b->find('(') == std::string_view::npos) return *a == *b;
-    return WithoutClone(*a) == WithoutClone(*b);
+    return EqualWithoutClone(*a, *b);
 }
 
 void ObjectPooler::Awake() {
