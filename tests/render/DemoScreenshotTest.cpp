@@ -6,42 +6,21 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "content/demo/DemoScene.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "render/ScreenPicture.h"
 #include "support/TestWorld.h"
 
 namespace isle {
 namespace {
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-struct Picture {
-    int width = 0, height = 0;
-    stbi_uc* pixels = nullptr;
-    ~Picture() { stbi_image_free(pixels); }
-    // Screen coordinates: origin bottom left, as the engine counts them.
-    Color At(int x, int y) const {
-        const stbi_uc* p = pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-        return Color::FromBytes(p[0], p[1], p[2]);
-    }
-};
-
-bool Near(const Color& a, const Color& b, float tolerance = 3.f / 255.f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using test::HaveXvfbRun;
+using test::Near;
+using test::Picture;
 
 TEST(DemoScreenshot, ShowsTheSceneAndThePanelWhereItIs) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed, so nothing can be drawn here (apt-get install xvfb xauth)";
@@ -53,22 +32,13 @@ TEST(DemoScreenshot, ShowsTheSceneAndThePanelWhereItIs) {
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the game failed under xvfb-run: " << command;
 
-    Picture pic;
-    int channels = 0;
-    pic.pixels = stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3);
+    Picture pic(shot);
     ASSERT_NE(pic.pixels, nullptr) << "no readable PNG at " << shot;
     ASSERT_GT(pic.width, 100);
     ASSERT_GT(pic.height, 100);
 
     // A drawn scene has shading, fog and text: many colours, not one cleared screen.
-    std::set<uint32_t> colours;
-    for (int y = 0; y < pic.height; y += 3)
-        for (int x = 0; x < pic.width; x += 3) {
-            Color c = pic.At(x, y);
-            colours.insert((static_cast<uint32_t>(c.r * 255) << 16) | (static_cast<uint32_t>(c.g * 255) << 8) |
-                           static_cast<uint32_t>(c.b * 255));
-        }
-    EXPECT_GT(colours.size(), 200u);
+    EXPECT_GT(pic.Colours(), 200u);
 
     // Where the panel is, found the way the game lays it out for this screen.
     test::TestWorld w;

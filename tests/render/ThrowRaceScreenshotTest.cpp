@@ -8,54 +8,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image.h>  // the implementation is compiled once, with the demo's picture test
-#pragma GCC diagnostic pop
 
 #include "content/BuiltInScenes.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "render/ScreenPicture.h"
 #include "support/TestWorld.h"
 
 namespace isle {
 namespace {
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-struct Picture {
-    int width = 0, height = 0;
-    stbi_uc* pixels = nullptr;
-    explicit Picture(const std::filesystem::path& file) {
-        int channels = 0;
-        pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
-    }
-    ~Picture() { stbi_image_free(pixels); }
-    // Screen coordinates: origin bottom left, as the engine counts them.
-    Color At(int x, int y) const {
-        const stbi_uc* p = pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-        return Color::FromBytes(p[0], p[1], p[2]);
-    }
-    size_t Colours() const {
-        std::set<uint32_t> seen;
-        for (int y = 0; y < height; y += 3)
-            for (int x = 0; x < width; x += 3) {
-                const stbi_uc* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
-                seen.insert((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
-            }
-        return seen.size();
-    }
-};
-
-bool Near(const Color& a, const Color& b, float tolerance = 6.f / 255.f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using test::HaveXvfbRun;
+using test::Near;
+using test::Picture;
 
 // Where a button of the race sits on a screen of this size, as the game lays it out.
 Rect ButtonRect(int width, int height, std::string_view name) {
@@ -78,7 +47,7 @@ void ExpectButtonColour(const Picture& pic, std::string_view name, const Color& 
         int x = static_cast<int>(r.xMin() + r.width * fx);
         int y = static_cast<int>(r.center().y);
         Color c = pic.At(x, y);
-        EXPECT_TRUE(Near(c, colour)) << name << " at " << x << "," << y << ": " << c.r * 255 << " " << c.g * 255 << " "
+        EXPECT_TRUE(Near(c, colour, 6.f / 255.f)) << name << " at " << x << "," << y << ": " << c.r * 255 << " " << c.g * 255 << " "
                                      << c.b * 255;
     }
 }
