@@ -78,9 +78,10 @@ public:
 class FollowPosition : public Component {
 public:
     Ref<Transform> target;
+    Vec3 offset{0, 0, 0};  // in the world, so the follower does not swing round when the target turns
     void OnEnable() override { LateUpdate(); }
     void LateUpdate() override {
-        if (target) transform()->SetPosition(target->Position());
+        if (target) transform()->SetPosition(target->Position() + offset);
     }
 };
 
@@ -173,8 +174,13 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, TextLabel
     root.AddComponent<Character>([&](Character& c) {
         c.CharacterType = player ? CharacterTypes::Player : CharacterTypes::AI;
         c.PlayerID = player ? "Player1" : root.name;
-        // The camera follows a point ahead of the player, over the middle of the island.
-        GameObject* camTarget = Child(root, "CameraTarget", {-kLaneX[lane], 1, 7});
+        // The camera follows a point ahead of the player, over the middle of the island. It is not a
+        // child of the thrower, who turns to face every aim: the view would swing with each throw.
+        GameObject* camTarget = world.CreateObject(root.name + "CameraTarget");
+        camTarget->AddComponent<FollowPosition>([&](FollowPosition& f) {
+            f.target = Ref<Transform>(root.transform());
+            f.offset = {-kLaneX[lane], 1, 7};
+        });
         c.CameraTarget = Ref<Transform>(camTarget->transform());
     });
     root.AddComponent<ThrowController>([&](ThrowController& t) {
