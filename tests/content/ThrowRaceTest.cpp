@@ -171,8 +171,10 @@ TEST(ThrowRaceContent, AThrowAimedByHandEndsItsArcOnTheCursorAndKnocksTheEnemyDo
 
     race.w.Release();
     EXPECT_TRUE(race.StepUntil([&] { return race.w.events().Count("RAGDOLLDOWN", "Enemy") >= 1; }, 3));
-    EXPECT_GE(race.w.events().Count("PointUser"), 1);
     EXPECT_GE(race.Builder().enemiesDown(), 1);
+    // One throw, one enemy down, one point: the body tumbling round the stuck weapon scores no more.
+    race.w.StepSeconds(2.f);
+    EXPECT_EQ(race.w.events().Count("PointUser"), race.w.events().Count("RAGDOLLDOWN", "Enemy"));
 }
 
 TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecond) {

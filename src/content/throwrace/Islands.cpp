@@ -35,6 +35,19 @@ public:
     }
 };
 
+// The scoring zone counts only while its enemy stands: a fallen body tumbling round a weapon stuck
+// in it, or a later weapon passing through it, must not score again.
+class ZoneWhileStanding : public Component {
+public:
+    Ref<RagdollScript> ragdoll;
+    void FixedUpdate() override {
+        auto* zone = GetComponent<Collider>();
+        if (!zone || !ragdoll) return;
+        bool standing = !ragdoll->GotAimed;
+        if (zone->enabled() != standing) zone->SetEnabled(standing);
+    }
+};
+
 // A bone: its body (kinematic while the enemy stands), its collider tagged "RagDoll" and a joint to
 // the bone above, with a visible shape of its own.
 GameObject* Bone(GameObject& parent, std::string name, Vec3 localPos, float mass, RigidBody* above) {
@@ -140,13 +153,14 @@ void BuildEnemy(GameObject& root) {
         a.poseHook = PoseEnemy;
     });
     FeedbackPlayer* hit = AddHitFeedback(root, torso->GetComponent<MeshRenderer>());
-    root.AddComponent<RagdollScript>([&](RagdollScript& r) {
+    auto* ragdoll = root.AddComponent<RagdollScript>([&](RagdollScript& r) {
         r.parentRagdoll = Ref<Transform>(hips->transform());
         r.anim = Ref<Animator>(animator);
         r.force = 28;
         r.upForce = 0.7f;
         r.HitDamageableFeedback = Ref<FeedbackPlayer>(hit);
     });
+    zone->AddComponent<ZoneWhileStanding>([&](ZoneWhileStanding& z) { z.ragdoll = Ref<RagdollScript>(ragdoll); });
 }
 
 // --- props ---------------------------------------------------------------------------------------
