@@ -1,7 +1,8 @@
 #pragma once
 // An ordered list of callbacks bound to a control (a button's tap, an input field's end of
 // editing), run in the order they were added. Listeners added while it runs wait for the next
-// run; listeners removed while it runs are skipped.
+// run; listeners removed while it runs are skipped. A running listener may take itself off, and a
+// run started from inside it does not call it again.
 
 #include <cstddef>
 #include <functional>
@@ -18,21 +19,22 @@ public:
 
     ListenerId AddListener(Listener fn) {
         ListenerId id = ++lastId_;
-        entries_.push_back({id, std::move(fn)});
+        const bool empty = !fn;
+        entries_.push_back({id, std::move(fn), empty});
         return id;
     }
     void RemoveListener(ListenerId id) {
         for (auto& e : entries_)
-            if (e.id == id) e.fn = nullptr;
+            if (e.id == id) Remove(e);
         Compact();
     }
     void RemoveAllListeners() {
-        for (auto& e : entries_) e.fn = nullptr;
+        for (auto& e : entries_) Remove(e);
         Compact();
     }
     int ListenerCount() const {
         int n = 0;
-        for (auto& e : entries_) n += e.fn ? 1 : 0;
+        for (auto& e : entries_) n += e.removed ? 0 : 1;
         return n;
     }
 
@@ -40,7 +42,11 @@ public:
         ++depth_;
         const size_t count = entries_.size();
         for (size_t i = 0; i < count && i < entries_.size(); ++i) {
-            if (entries_[i].fn) entries_[i].fn(args...);
+            if (entries_[i].removed || !entries_[i].fn) continue;  // an empty one is running further out
+            // Held here while it runs: it may take itself off or add others, which moves the list.
+            Listener fn = std::move(entries_[i].fn);
+            fn(args...);
+            if (!entries_[i].removed) entries_[i].fn = std::move(fn);
         }
         --depth_;
         Compact();
@@ -50,9 +56,14 @@ private:
     struct Entry {
         ListenerId id;
         Listener fn;
+        bool removed = false;
     };
+    static void Remove(Entry& e) {
+        e.fn = nullptr;
+        e.removed = true;
+    }
     void Compact() {
-        if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
+        if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
     }
     std::vector<Entry> entries_;
     ListenerId lastId_ = 0;

@@ -292,6 +292,29 @@ TEST(ActionList, RunsInOrderAndSurvivesChangesWhileRunning) {
     EXPECT_EQ(list.ListenerCount(), 0);
 }
 
+// A one-shot tap handler takes itself off, and a handler may bind more; both go on running whole.
+TEST(ActionList, AListenerThatRemovesItselfOrAddsOthersFinishesItsRun) {
+    ActionList list;
+    std::vector<std::string> calls;
+    ActionList::ListenerId once = 0;
+    once = list.AddListener([&list, &calls, &once, name = std::string("a one-shot handler with a long name")] {
+        list.RemoveListener(once);
+        calls.push_back(name);  // its own captures, still there after it took itself off
+    });
+    list.AddListener([&list, &calls] {
+        // Enough new handlers to move the list's storage while this one runs.
+        for (int i = 0; i < 64; ++i) list.AddListener([&calls] { calls.push_back("added"); });
+        calls.push_back("binder");
+    });
+    list.Invoke();
+    EXPECT_THAT(calls, ::testing::ElementsAre("a one-shot handler with a long name", "binder"));
+    EXPECT_EQ(list.ListenerCount(), 65);
+    calls.clear();
+    list.Invoke();
+    ASSERT_EQ(calls.size(), 65u);
+    EXPECT_EQ(calls[0], "binder");
+}
+
 TEST(TextLabel, RichTextTagsAreReadOnlyWhenOn) {
     test::TestWorld w;
     auto* label = w.Create("Combo")->AddComponent<TextLabel>();
