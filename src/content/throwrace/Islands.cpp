@@ -35,17 +35,27 @@ public:
     }
 };
 
-// The scoring zone counts only while its enemy stands: a fallen body tumbling round a weapon stuck
-// in it, or a later weapon passing through it, must not score again.
+// The scoring zone goes quiet shortly after its enemy falls: a fallen body tumbling round a weapon
+// stuck in it, or a later weapon passing through it, must not score again. The grace lets the throw
+// that struck a bone a step before it crossed the zone still score.
 class ZoneWhileStanding : public Component {
 public:
     Ref<RagdollScript> ragdoll;
+    float grace = 0.25f;
     void FixedUpdate() override {
         auto* zone = GetComponent<Collider>();
         if (!zone || !ragdoll) return;
-        bool standing = !ragdoll->GotAimed;
-        if (zone->enabled() != standing) zone->SetEnabled(standing);
+        if (!ragdoll->GotAimed) {
+            downFor_ = 0;
+        } else {
+            downFor_ += Time::FixedDeltaTime();
+        }
+        bool counts = downFor_ <= grace;
+        if (zone->enabled() != counts) zone->SetEnabled(counts);
     }
+
+private:
+    float downFor_ = 0;
 };
 
 // A bone: its body (kinematic while the enemy stands), its collider tagged "RagDoll" and a joint to
