@@ -1,5 +1,7 @@
 #include "engine/TextLabel.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -46,16 +48,25 @@ std::optional<Color> ParseColor(std::string_view v) {
 }  // namespace
 
 void TextLabel::Runs(std::vector<Run>& out) const {
-    out.clear();
-    std::vector<Color> colors{color};
+    // The runs already in `out` are refilled in place and colour tags nest on a fixed stack, so a
+    // label whose score changes every frame is read again without allocating.
+    constexpr size_t kNesting = 16;
+    std::array<Color, kNesting> colors{};
+    colors[0] = color;
+    size_t depth = 1;  // may pass kNesting: colours nested deeper show the last one kept
     int boldDepth = bold ? 1 : 0;
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        out.push_back({std::move(current), colors.back(), boldDepth > 0});
-        current.clear();
+    size_t used = 0;
+    const std::string_view s = text;
+    size_t runStart = 0;
+    // Between two known tags the text is one piece of the source, unknown tags included.
+    auto flush = [&](size_t end) {
+        if (end <= runStart) return;
+        if (used == out.size()) out.emplace_back();
+        Run& run = out[used++];
+        run.text.assign(s.substr(runStart, end - runStart));
+        run.color = colors[std::min(depth, kNesting) - 1];
+        run.bold = boldDepth > 0;
     };
-    std::string_view s = text;
     size_t i = 0;
     while (i < s.size()) {
         if (richText && s[i] == '<') {
@@ -65,33 +76,35 @@ void TextLabel::Runs(std::vector<Run>& out) const {
                 bool known = true;
                 if (tag.starts_with("color=")) {
                     if (auto c = ParseColor(tag.substr(6))) {
-                        flush();
-                        colors.push_back(*c);
+                        flush(i);
+                        if (depth < kNesting) colors[depth] = *c;
+                        ++depth;
                     } else {
                         known = false;
                     }
                 } else if (tag == "/color") {
-                    flush();
-                    if (colors.size() > 1) colors.pop_back();
+                    flush(i);
+                    if (depth > 1) --depth;
                 } else if (tag == "b") {
-                    flush();
+                    flush(i);
                     ++boldDepth;
                 } else if (tag == "/b") {
-                    flush();
+                    flush(i);
                     if (boldDepth > 0) --boldDepth;
                 } else {
                     known = false;
                 }
                 if (known) {
                     i = close + 1;
+                    runStart = i;
                     continue;
                 }
             }
         }
-        current.push_back(s[i]);
         ++i;
     }
-    flush();
+    flush(s.size());
+    out.resize(used);
 }
 
 std::string TextLabel::VisibleText() const {

@@ -326,6 +326,20 @@ TEST(TextLabel, RichTextTagsAreReadOnlyWhenOn) {
     EXPECT_EQ(runs[1].color, Color::FromBytes(255, 0, 0, 128));
     EXPECT_TRUE(runs[3].bold);
     EXPECT_EQ(label->VisibleText(), "x3 Combo <wave>!");  // unknown tags stay as written
+
+    // Read again into the same list, as the renderer does each time the text changes: nothing of
+    // the longer reading before is left behind, and closed colours fall back to the label's own.
+    label->text = "<color=red><color=#00FF00>12</color> up</color> <b>";
+    label->Runs(runs);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "12");
+    EXPECT_EQ(runs[0].color, Color(0, 1, 0));
+    EXPECT_EQ(runs[1].text, " up");
+    EXPECT_EQ(runs[1].color, Color::Red());
+    EXPECT_EQ(runs[2].text, " ");
+    EXPECT_EQ(runs[2].color, label->color);
+    EXPECT_FALSE(runs[2].bold);
+    label->text = "x<color=#FF000080>3</color> <b>Combo</b> <wave>!";
     label->richText = false;
     EXPECT_EQ(label->VisibleText(), label->text);
     label->text = "<color=#GG0000>bad";
