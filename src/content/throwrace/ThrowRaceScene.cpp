@@ -85,6 +85,20 @@ public:
     }
 };
 
+// On a phone the aim point drops below the finger on small screens, so the finger does not hide it.
+// A mouse pointer hides nothing: on the desktop the cursor sits just above the pointer whatever the
+// window's height, so aiming with the mouse is direct.
+class PointerAim : public Component {
+public:
+    Ref<MyCursor> cursor;
+    float desktopOffset = 5;
+    void Start() override {
+#if !defined(__ANDROID__)
+        if (cursor) cursor->zOffset = desktopOffset;
+#endif
+    }
+};
+
 void LookAt(Transform* t, Vec3 at) { t->SetRotation(math::LookRotation(at - t->Position(), Vector3::up)); }
 
 TextLabel* WorldLabel(GameObject& parent, std::string name, Vec3 localPos, std::string text, Color color) {
@@ -261,6 +275,7 @@ void BuildThrowRaceScene(World& world) {
     cursorGo->transform()->SetPosition({kLaneX[kPlayerLane], 1, island::StandZ + 10});
     Shape(*cursorGo, "Disc", Mesh::Cylinder(), p.cursor, {0, 0, 0}, {0.6f, 0.02f, 0.6f});
     auto* cursor = cursorGo->AddComponent<MyCursor>([](MyCursor& c) { c.layerMask = 1 << layers::AimSurface; });
+    cursorGo->AddComponent<PointerAim>([&](PointerAim& a) { a.cursor = Ref<MyCursor>(cursor); });
 
     GameObject* surface = world.CreateObject("AimSurface");
     surface->layer = layers::AimSurface;
