@@ -17,6 +17,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/LineRenderer.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "game/camera/SetColor.h"
 #include "game/combat/DoActionOnEnterMM.h"
@@ -253,6 +254,26 @@ TEST(ThrowRaceContent, ReachingTheCastleFirstWithEnemiesStandingOffersTheLevelAg
     race.w.Step();
     EXPECT_EQ(race.w.events().Count("SectionPrepare", "RESTART"), 1);
     EXPECT_TRUE(race.StepUntil([&] { return !race.w->Find("FinishScreen"); }, 2)) << "the panel goes away";
+}
+
+}  // namespace
+}  // namespace isle
+
+namespace isle {
+namespace {
+
+// The default window is under 1334 pixels high, where the aim point would drop 195 pixels below a
+// finger; a mouse pointer hides nothing, so on the desktop the cursor stays just above it.
+TEST(ThrowRaceContent, WithTheMouseTheCursorSitsJustAboveThePointerInASmallWindow) {
+    test::TestWorld w;
+    w->GetSystem<DisplaySettings>().SetWindowSize(540, 1170);
+    SceneRegistry registry;
+    RegisterBuiltInScenes(registry);
+    ASSERT_TRUE(registry.Build(throwrace::kSceneName, w.world()));
+    w.Step();
+    auto* cursor = w->FindObjectOfType<MyCursor>(true);
+    ASSERT_TRUE(cursor);
+    EXPECT_FLOAT_EQ(cursor->zOffset, 5.f);
 }
 
 }  // namespace
