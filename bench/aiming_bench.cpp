@@ -1,11 +1,10 @@
 // One frame of a drag: the player's thrower aiming its weapon at the cursor and redrawing the arc,
 // with the heap allocations per frame counted (steady play should make none).
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 
 #include "engine/Animator.h"
 #include "engine/LineRenderer.h"
@@ -16,18 +15,6 @@
 #include "game/combat/WeaponScript.h"
 #include "game/core/ObjectPooler.h"
 #include "physics/Physics.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,13 +68,13 @@ void BM_AimingFrame(benchmark::State& state) {
     world.Step();
 
     float sway = 0;
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) {
         sway += 0.01f;
         cursor->transform()->SetPosition({std::sin(sway) * 3, 0, 10});
         world.Step();
     }
-    long allocs = g_allocations.load() - before;
+    long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(thrower->weaponScript->currentSpeed);
 }

@@ -6,12 +6,12 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 
 #include "content/BuiltInScenes.h"
 #include "content/autoplay/AutoPlayer.h"
@@ -20,18 +20,6 @@
 #include "engine/World.h"
 #include "framework/GameEvent.h"
 #include "physics/PhysicsWorld.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,11 +86,11 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
         frameSeconds.reserve(8000);
         frameAllocations.reserve(8000);
         while (!race.flow.ended && race.world.time().frameCount < 20000) {
-            const long a0 = g_allocations.load(std::memory_order_relaxed);
+            const long a0 = bench::AllocationCount();
             const double t0 = ThreadSeconds();
             race.world.Step();
             const double t1 = ThreadSeconds();
-            const long a1 = g_allocations.load(std::memory_order_relaxed);
+            const long a1 = bench::AllocationCount();
             if (race.flow.started && race.world.time().frameCount > race.flow.startFrame + kSettleFrames) {
                 frameSeconds.push_back(t1 - t0);
                 frameAllocations.push_back(a1 - a0);
@@ -138,10 +126,10 @@ void BM_PhysicsStepInPlay(benchmark::State& state) {
     Race race;
     while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
     PhysicsWorld& physics = race.world.GetSystem<PhysicsWorld>();
-    const long a0 = g_allocations.load();
+    const long a0 = bench::AllocationCount();
     for (auto _ : state) physics.OnPhysicsStep(0.02f);
     state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - a0), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - a0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStepInPlay)->Unit(benchmark::kMicrosecond);
 
@@ -149,10 +137,10 @@ BENCHMARK(BM_PhysicsStepInPlay)->Unit(benchmark::kMicrosecond);
 void BM_FrameInPlay(benchmark::State& state) {
     Race race;
     while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
-    const long a0 = g_allocations.load();
+    const long a0 = bench::AllocationCount();
     for (auto _ : state) race.world.Step();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - a0), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - a0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
 
