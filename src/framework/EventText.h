@@ -22,8 +22,12 @@ public:
         if (this != &o) Assign(o.view());
         return *this;
     }
-    EventText(EventText&&) noexcept = default;
-    EventText& operator=(EventText&&) noexcept = default;
+    // A text moved away from reads empty rather than past its inline buffer.
+    EventText(EventText&& o) noexcept { Take(o); }
+    EventText& operator=(EventText&& o) noexcept {
+        if (this != &o) Take(o);
+        return *this;
+    }
 
     std::string_view view() const { return heap_ ? std::string_view(heap_.get(), size_) : std::string_view(buf_, size_); }
     std::string str() const { return std::string(view()); }
@@ -36,6 +40,12 @@ public:
     friend bool operator==(const EventText& a, const char* b) { return a.view() == std::string_view(b); }
 
 private:
+    void Take(EventText& o) noexcept {
+        size_ = o.size_;
+        heap_ = std::move(o.heap_);
+        if (!heap_ && size_) std::memcpy(buf_, o.buf_, size_);
+        o.size_ = 0;
+    }
     void Assign(std::string_view s) {
         size_ = s.size();
         if (size_ <= kInline) {

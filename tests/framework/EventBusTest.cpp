@@ -76,6 +76,21 @@ TEST(GameEvents, EachListenerGetsItsOwnCopy) {
                                    "second:CROWN=a-rather-long-player-name-that-does-not-fit-inline-anywhere"));
 }
 
+// Values of any length survive being moved, and what they were moved out of reads empty.
+TEST(GameEvents, ValuesMoveWholeShortOrLong) {
+    for (const std::string& text : {std::string("Player"), std::string(120, 'r')}) {
+        EventText from(text);
+        EventText to(std::move(from));
+        EXPECT_EQ(to.view(), text);
+        EXPECT_TRUE(from.empty());
+        EXPECT_EQ(from.view(), "");
+        EventText again;
+        again = std::move(to);
+        EXPECT_EQ(again.view(), text);
+        EXPECT_EQ(to.view(), "");
+    }
+}
+
 TEST(GameEvents, StartingAndStoppingDuringADeliveryIsSafe) {
     Fixture f;
     auto* a = f.Add("a");
