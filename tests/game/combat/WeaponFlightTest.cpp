@@ -28,6 +28,17 @@ private:
 
 class WeaponFlight : public CombatFixture {
 protected:
+    // A player aiming at `cursor` throws once; the weapon that has just left the hand, or none.
+    WeaponScript* ThrowAt(GameObject* cursor, ThrowController*& player) {
+        player = MakePlayer([&](ThrowController& t) { t.targetCursor = cursor->transform(); });
+        w.Step();
+        GameEvent::Trigger("SectionStart");
+        w.StepSeconds(0.5f);
+        Throw();
+        w.StepSeconds(kThrowRelease + 0.02f);
+        return player->weaponScript.Get();
+    }
+
     // Steps until the body, falling, crosses height `y`; where it crossed, interpolated between steps.
     Vec3 CrossingAt(RigidBody* rb, float y, float maxSeconds = 5) {
         Vec3 prev = rb->Position();
@@ -50,13 +61,8 @@ TEST_F(WeaponFlight, TheAimedThrowLandsOnTheCursor) {
         SCOPED_TRACE(testing::Message() << target.x << "," << target.y << "," << target.z);
         auto* cursor = w.Create("Cursor");
         cursor->transform()->SetPosition(target);
-        auto* p = MakePlayer([&](ThrowController& t) { t.targetCursor = cursor->transform(); });
-        w.Step();
-        GameEvent::Trigger("SectionStart");
-        w.StepSeconds(0.5f);
-        Throw();
-        w.StepSeconds(kThrowRelease + 0.02f);
-        WeaponScript* thrown = p->weaponScript.Get();
+        ThrowController* p = nullptr;
+        WeaponScript* thrown = ThrowAt(cursor, p);
         ASSERT_TRUE(thrown && thrown->activated);
         const float aimed = ProjectileMath::LaunchSpeed(
             glm::length(Vec3{target.x, 0, target.z} - Vec3{p->dotStartPoit->Position().x, 0,
@@ -170,13 +176,8 @@ TEST_F(WeaponFlight, AWeaponThatStrikesABoneSticksInItAndTheEnemyGoesDown) {
     }
     auto* cursor = w.Create("Cursor");
     cursor->transform()->SetPosition({0, 1.5f, 8});
-    auto* p = MakePlayer([&](ThrowController& t) { t.targetCursor = cursor->transform(); });
-    w.Step();
-    GameEvent::Trigger("SectionStart");
-    w.StepSeconds(0.5f);
-    Throw();
-    w.StepSeconds(kThrowRelease + 0.02f);
-    WeaponScript* thrown = p->weaponScript.Get();
+    ThrowController* p = nullptr;
+    WeaponScript* thrown = ThrowAt(cursor, p);
     ASSERT_TRUE(thrown && thrown->activated);
     for (int i = 0; i < 120 && !thrown->stopIt; ++i) w.Step();
 
