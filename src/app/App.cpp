@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/RunReport.h"
 #include "content/BuiltInScenes.h"
@@ -69,6 +68,13 @@ struct DriverAllocations {
 #endif
 };
 
+std::vector<std::string> AutoplayScenes(const SceneRegistry& registry) {
+    std::vector<std::string> out;
+    for (const std::string& name : registry.Names())
+        if (registry.Find(name)->autoplay) out.push_back(name);
+    return out;
+}
+
 bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
     if (world.quitRequested || g_interrupted) return true;
     if (o.frames > 0 && framesRun >= o.frames) return true;
@@ -94,8 +100,19 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
     SceneRegistry registry;
     RegisterBuiltInScenes(registry);
     if (o.scene.empty()) o.scene = kDefaultScene;
-    if (!registry.Has(o.scene)) {
+    const SceneEntry* scene = registry.Find(o.scene);
+    if (!scene) {
         err << "isle-rush: unknown scene '" << o.scene << "'; known scenes: " << JoinNames(registry.Names()) << '\n';
+        return 2;
+    }
+    for (const ScreenshotAt& shot : o.screenshotsAt) {
+        if (shot.frame > 0 || scene->FindMoment(shot.moment)) continue;
+        err << "isle-rush: --screenshot-at needs a frame of at least 1 or a moment ("
+            << (scene->moments.empty() ? "none in " + o.scene : scene->MomentNames()) << "), not '" << shot.moment << "'\n";
+        return 2;
+    }
+    if (o.autoplay && !scene->autoplay) {
+        err << "isle-rush: " << o.scene << " cannot play itself; --autoplay works in " << JoinNames(AutoplayScenes(registry)) << '\n';
         return 2;
     }
     if (o.headless && !o.screenshotsAt.empty()) {
@@ -166,10 +183,10 @@ int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostr
             });
         }
         registry.Build(o.scene, world);
-        if (o.autoplay) world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        if (o.autoplay) scene->autoplay(world);
 #ifdef ISLE_HAS_RENDER
         std::vector<autoplay::MomentWatch> moments;
-        for (const ScreenshotAt& shot : o.screenshotsAt) moments.emplace_back(shot.moment);
+        for (const ScreenshotAt& shot : o.screenshotsAt) moments.emplace_back(scene->FindMoment(shot.moment));
 #endif
 
         auto started = std::chrono::steady_clock::now();

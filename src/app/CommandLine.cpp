@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include "content/autoplay/Moments.h"
 
 #include <charconv>
 #include <functional>
@@ -94,7 +93,7 @@ const std::vector<OptionRow>& Options() {
              o.screenshot = std::filesystem::path(v);
              return std::nullopt;
          }},
-        {"--screenshot-at", "WHEN:FILE", "write a PNG at frame WHEN, or at a moment (start, aim, won); repeatable",
+        {"--screenshot-at", "WHEN:FILE", "write a PNG at frame WHEN, or at a moment of the scene (the race's: start, aim, won); repeatable",
          [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
              auto colon = v.find(':');
              if (colon == std::string_view::npos || colon == 0 || colon + 1 == v.size())
@@ -103,11 +102,10 @@ const std::vector<OptionRow>& Options() {
              std::string_view when = v.substr(0, colon);
              if (auto n = ParseNumber<int64_t>(when); n && *n >= 1) {
                  shot.frame = *n;
-             } else if (autoplay::IsMoment(when)) {
-                 shot.moment = when;
+             } else if (!when.empty() && when.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string_view::npos) {
+                 shot.moment = when;  // checked against the scene's moments once the scene is known
              } else {
-                 return "--screenshot-at needs a frame of at least 1 or a moment (" + autoplay::MomentNames() +
-                        "), not " + Quote(when);
+                 return "--screenshot-at needs a frame of at least 1 or a moment's name, not " + Quote(when);
              }
              shot.file = std::filesystem::path(v.substr(colon + 1));
              o.screenshotsAt.push_back(std::move(shot));

@@ -1,13 +1,19 @@
 #include "content/BuiltInScenes.h"
 
+#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Moments.h"
 #include "content/demo/DemoScene.h"
 #include "content/throwrace/ThrowRaceScene.h"
+#include "engine/World.h"
 
 namespace isle {
 
 void RegisterBuiltInScenes(SceneRegistry& registry) {
     registry.Add("Demo", BuildDemoScene);
-    registry.Add(throwrace::kSceneName, throwrace::BuildThrowRaceScene);
+    registry.Add(throwrace::kSceneName,
+                 SceneEntry{throwrace::BuildThrowRaceScene,
+                            [](World& world) { world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>(); },
+                            autoplay::RaceMoments()});
 }
 
 }  // namespace isle

@@ -4,24 +4,41 @@
 
 namespace isle {
 
-void SceneRegistry::Add(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+const SceneMoment* SceneEntry::FindMoment(std::string_view name) const {
+    for (const SceneMoment& m : moments)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+std::string SceneEntry::MomentNames() const {
+    std::string out;
+    for (const SceneMoment& m : moments) out += (out.empty() ? "" : ", ") + m.name;
+    return out;
+}
+
+void SceneRegistry::Add(std::string name, SceneEntry entry) { scenes_[std::move(name)] = std::move(entry); }
 
 bool SceneRegistry::Has(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
-bool SceneRegistry::Build(std::string_view name, World& world) const {
+const SceneEntry* SceneRegistry::Find(std::string_view name) const {
     auto it = scenes_.find(name);
-    if (it == scenes_.end() || !it->second) return false;
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+bool SceneRegistry::Build(std::string_view name, World& world) const {
+    const SceneEntry* entry = Find(name);
+    if (!entry || !entry->build) return false;
     world.MakeCurrent();
     // Awake and OnEnable wait until the whole scene stands, as they would after a scene load.
     World::BuildScope scope(world);
-    it->second(world);
+    entry->build(world);
     return true;
 }
 
 std::vector<std::string> SceneRegistry::Names() const {
     std::vector<std::string> out;
     out.reserve(scenes_.size());
-    for (auto& [name, build] : scenes_) out.push_back(name);
+    for (auto& [name, entry] : scenes_) out.push_back(name);
     return out;
 }
 

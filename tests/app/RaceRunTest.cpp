@@ -39,6 +39,8 @@ TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
         {{"--autoplay=yes"}, "--autoplay takes no value"},
         {{"--screenshot-at", "start"}, "--screenshot-at needs WHEN:FILE"},
         {{"--screenshot-at", "dusk:x.png"}, "a moment (start, aim, won), not 'dusk'"},
+        {{"--screenshot-at", "Dusk!:x.png"}, "a moment's name, not 'Dusk!'"},
+        {{"--scene", "Demo", "--autoplay"}, "Demo cannot play itself"},
         {{"--screenshot-at", "0:x.png"}, "a frame of at least 1"},
         {{"--headless", "--screenshot-at", "won:x.png"}, "--screenshot-at needs a window"},
     };

@@ -1,36 +1,40 @@
 #pragma once
-// Named moments of the race that a run can be pictured at: "start" (the start screen fully shown),
-// "aim" (the player dragging, the arc drawn), "won" (the won screen fully shown).
+// Moments a run can be pictured at. Every mode with the shared screens has "start" (the start screen
+// fully shown) and "won" (the won screen fully shown); the race adds "aim" (the player dragging, the
+// arc drawn). A mode lists its own in its scene entry.
 
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "content/SceneRegistry.h"
+#include "engine/Object.h"
 
 namespace isle {
+class GameObject;
 class World;
-}
+}  // namespace isle
 
 namespace isle::autoplay {
 
-bool IsMoment(std::string_view name);
-// "start, aim, won", for messages.
-std::string MomentNames();
+// Whether a screen panel is up and fully faded in.
+bool PanelShown(const Ref<GameObject>& panel);
 
-// Watches one moment frame by frame; it is reached once it has held for a few frames, so a
-// picture shows it settled rather than its first frame.
+// "start" and "won", read from the screens manager.
+std::vector<SceneMoment> ScreenMoments();
+// The race's: the screens' and "aim".
+std::vector<SceneMoment> RaceMoments();
+
+// Watches one moment frame by frame and says on which frame it is reached.
 class MomentWatch {
 public:
-    explicit MomentWatch(std::string moment) : moment_(std::move(moment)) {}
+    explicit MomentWatch(const SceneMoment* moment) : moment_(moment) {}
     // Call once a frame, after the frame ran; true on the frame the moment is reached.
     bool Step(World& world);
-    const std::string& moment() const { return moment_; }
 
 private:
-    std::string moment_;
+    const SceneMoment* moment_;
     int held_ = 0;
     bool done_ = false;
 };
-
-// Whether the moment holds in this frame.
-bool MomentHolds(World& world, std::string_view moment);
 
 }  // namespace isle::autoplay
