@@ -28,9 +28,9 @@ void ReleaseUnusedMemory() {
 void MyGameManager::Awake() {
     if (DeletePlayerPrefs) {
         Debug::Log("DELETE PLAYERPREFS");
-        Settings::DeleteKey(MaxPassedLevel_PPK);
+        Settings::DeleteKey(levelKey);
     }
-    CurLevelNum = Settings::GetInt(MaxPassedLevel_PPK, 0);
+    CurLevelNum = Settings::GetInt(levelKey, 0);
     if (Settings::GetInt(ReloadLevel_PPK, 0) == 0 && SetCustomResolution) StartRoutine(CustomResolution());
     Settings::SetInt(ReloadLevel_PPK, 0);
 }
@@ -145,7 +145,7 @@ Routine MyGameManager::LevelCheck(float delay, bool isPlayer) {
 
 Routine MyGameManager::LevelPassed() {
     CurLevelNum += 1;
-    Settings::SetInt(MaxPassedLevel_PPK, CurLevelNum);
+    Settings::SetInt(levelKey, CurLevelNum);
     Settings::Save();
     co_await Wait(0.2f);
     if (LevelWonFeedBack) LevelWonFeedBack->PlayFeedbacks();

@@ -3,6 +3,8 @@
 // score, decides from the game events when a level is won or lost, and offers the operations the
 // screen buttons call to rebuild and start levels. At creation it applies the device settings.
 
+#include <string>
+
 #include "engine/Object.h"
 #include "framework/FeedbackPlayer.h"
 #include "framework/GameEvent.h"
@@ -28,6 +30,9 @@ public:
     int width = 0;
     int height = 0;
     bool DeletePlayerPrefs = false;
+    // The settings key the level reached is kept under: each mode keeps its own, so playing one never
+    // moves another's. The race's is "MaxPassedLevel".
+    std::string levelKey = MaxPassedLevel_PPK;
     Ref<FeedbackPlayer> LoadLevelFeedBack;
     Ref<FeedbackPlayer> LevelWonFeedBack;
 
