@@ -1,18 +1,38 @@
 #pragma once
-// The elimination countdown of the elimination rounds. For now it holds who is ranked last, which
-// the ranking writes after each ranking; the countdown itself comes with the timers.
+// The elimination countdown of the elimination rounds: each "TRIGGERTIMER" shows who is about to
+// go ("YOU" for the player, "PLAYER" for anyone else) and counts down that many seconds, then
+// raises "ELEMINATE" with whoever is ranked last at that moment. The ranking keeps lastPosPlayer.
 
+#include <functional>
 #include <string>
 
+#include "engine/GameObject.h"
+#include "engine/TextLabel.h"
+#include "framework/GameEvent.h"
 #include "framework/SceneSingleton.h"
 
 namespace isle {
 
-class EliminateScript : public SceneSingleton<EliminateScript> {
+class EliminateScript : public SceneSingleton<EliminateScript>, public EventListener<GameEvent> {
 public:
-    EliminateScript() { receivesFrameHooks_ = false; }
+    Ref<TextLabel> UITimeLeft;
+    Ref<TextLabel> UIPlayerToKill;
+    Ref<GameObject> UIPanelGO;
 
+    // The identifier of the last-ranked competitor, written by the ranking.
     std::string lastPosPlayer;
+    int curSecond = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    // Runs inside the bus's delivery; starts a countdown beside any still running.
+    void OnEvent(GameEvent e) override;
+
+    Routine StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay);
+
+private:
+    void ShowWhoGoes();
 };
 
 }  // namespace isle

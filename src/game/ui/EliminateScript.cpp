@@ -1,0 +1,56 @@
+#include "game/ui/EliminateScript.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/Time.h"
+#include "game/ui/TimerWithProgress.h"
+#include "tween/Tween.h"
+
+namespace isle {
+
+void EliminateScript::OnEnable() { EventStartListening<GameEvent>(this); }
+void EliminateScript::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void EliminateScript::Start() {
+    if (UIPanelGO) UIPanelGO->SetActive(false);
+}
+
+void EliminateScript::ShowWhoGoes() {
+    if (UIPlayerToKill) UIPlayerToKill->SetText(lastPosPlayer == "Player1" ? "YOU" : "PLAYER");
+}
+
+void EliminateScript::OnEvent(GameEvent e) {
+    if (!e.Is("TRIGGERTIMER")) return;
+    ShowWhoGoes();
+    if (UIPanelGO) UIPanelGO->SetActive(true);
+    if (!e.EventValue) return;
+    const std::string_view text = e.EventValue->view();
+    float seconds = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    // The clock only ever sends whole numbers; anything else shows the panel and counts nothing.
+    if (err != std::errc() || end != text.data() + text.size()) return;
+    StartRoutine(StartTimerFrom(seconds, [this] { GameEvent::Trigger("ELEMINATE", lastPosPlayer); }, 0));
+}
+
+Routine EliminateScript::StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay) {
+    if (delay > 0) co_await Wait(delay);
+    float t = time;
+    int lastVal = 0;
+    while (t > 0) {
+        t -= Time::DeltaTime();
+        curSecond = static_cast<int>(std::fmod(t, 60.f));
+        if (curSecond >= 0 && curSecond != lastVal) {
+            if ((curSecond == 3 || curSecond == 2 || curSecond == 1) && UIPanelGO)
+                Tweens::PunchScale(UIPanelGO->transform(), {0.1f, 0.1f, 0.1f}, 0.3f, 0, 0);
+            if (UITimeLeft) UITimeLeft->SetText(TimeText(t));
+            ShowWhoGoes();
+            lastVal = curSecond;
+        }
+        co_await NextFrame();
+    }
+    if (onFinishEvent) onFinishEvent();
+    if (UITimeLeft) UITimeLeft->SetText(TimeText(0));
+}
+
+}  // namespace isle

@@ -1,0 +1,91 @@
+#include "game/ui/TimerWithProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Time.h"
+
+namespace isle {
+
+std::string TimeText(float seconds) {
+    const double t = seconds;
+    const long minutes = static_cast<long>(std::floor(t / 60.0));
+    const long rest = std::lround(std::fmod(t, 60.0));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes, rest);
+    return buf;
+}
+
+namespace {
+void RaiseCompleted() { GameEvent::Trigger("SectionCompleted"); }
+}  // namespace
+
+void TimerWithProgress::OnEnable() { EventStartListening<GameEvent>(this); }
+void TimerWithProgress::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void TimerWithProgress::Start() {
+    if (StartFeedBack) StartFeedBack->Initialization(gameObject());
+    if (FinishFeedBack) FinishFeedBack->Initialization(gameObject());
+}
+
+void TimerWithProgress::OnEvent(GameEvent e) {
+    if (!e.Is("SectionStart")) return;
+    partSec = 0;
+    StartTimerNow();
+}
+
+void TimerWithProgress::StartTimerNow() {
+    if (OptionTimer == TimerOption::FROM) StartRoutine(StartTimerFrom(StartTime, RaiseCompleted, 0));
+    else if (OptionTimer == TimerOption::TO) StartRoutine(StartTimerTo(StartTime, RaiseCompleted, 0));
+}
+
+void TimerWithProgress::ShowTime(float t) {
+    if (TimeTxtUI) TimeTxtUI->SetText(TimeText(t));
+}
+
+Routine TimerWithProgress::StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay) {
+    if (delay > 0) co_await Wait(delay);
+    if (StartFeedBack) StartFeedBack->PlayFeedbacks();
+    float t = time;
+    int lastVal = 0;
+    while (t > 0) {
+        t -= Time::DeltaTime();
+        curSecond = static_cast<int>(std::fmod(t, 60.f));
+        if (curSecond >= 1 && curSecond != lastVal) {
+            if (partTile >= 1) {
+                ++partSec;
+                // Parts fire only when the clock divides into whole seconds.
+                if (time / static_cast<float>(partTile) == static_cast<float>(partSec)) {
+                    GameEvent::Trigger("TRIGGERTIMER", std::to_string(partSec));
+                    partSec = 0;
+                }
+            }
+            lastVal = curSecond;
+            ShowTime(t);
+        }
+        if (ProgressImg) ProgressImg->SetFillAmount(1 - std::clamp(t / time, 0.f, 1.f));
+        co_await NextFrame();
+    }
+    if (onFinishEvent) onFinishEvent();
+    ShowTime(0);
+    if (FinishFeedBack) FinishFeedBack->PlayFeedbacks();
+}
+
+Routine TimerWithProgress::StartTimerTo(float time, std::function<void()> onFinishEvent, float delay) {
+    if (delay > 0) co_await Wait(delay);
+    if (StartFeedBack) StartFeedBack->PlayFeedbacks();
+    float t = 0;
+    while (t < time) {
+        t += Time::DeltaTime();
+        curSecond = static_cast<int>(std::fmod(t, 60.f));
+        if (ProgressImg) ProgressImg->SetFillAmount(std::clamp(t / time, 0.f, 1.f));
+        ShowTime(t);
+        co_await NextFrame();
+    }
+    if (onFinishEvent) onFinishEvent();
+    ShowTime(0);
+    if (FinishFeedBack) FinishFeedBack->PlayFeedbacks();
+}
+
+}  // namespace isle

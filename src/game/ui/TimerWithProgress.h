@@ -1,0 +1,48 @@
+#pragma once
+// One clock a level: counts down from or up to StartTime, shows it as text and as a filling image,
+// raises "SectionCompleted" when the time is over and, counting down in parts, "TRIGGERTIMER" with
+// the part's length at the end of each part.
+
+#include <functional>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/TextLabel.h"
+#include "framework/FeedbackPlayer.h"
+#include "framework/GameEvent.h"
+#include "game/ui/TimerOption.h"
+
+namespace isle {
+
+class TimerWithProgress : public Component, public EventListener<GameEvent> {
+public:
+    float StartTime = 1;
+    TimerOption OptionTimer = TimerOption::FROM;
+    int partTile = 0;
+    Ref<Image> ProgressImg;
+    Ref<TextLabel> TimeTxtUI;
+    Ref<FeedbackPlayer> StartFeedBack;
+    Ref<FeedbackPlayer> FinishFeedBack;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    // Runs inside the bus's delivery; a level start starts a clock beside any still running.
+    void OnEvent(GameEvent e) override;
+
+    void StartTimerNow();
+    Routine StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay);
+    Routine StartTimerTo(float time, std::function<void()> onFinishEvent, float delay);
+
+    int curSecond = 0;
+    int partSec = 0;
+
+private:
+    void ShowTime(float t);
+};
+
+// "{0:00}:{1:00}" of whole minutes and the rest of the seconds rounded half away from zero:
+// 75.3 reads "01:15", 59.99 reads "00:60".
+std::string TimeText(float seconds);
+
+}  // namespace isle
