@@ -83,171 +83,235 @@ bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
 
 }  // namespace
 
-int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+struct GameSession::State {
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    AppOptions o;
+    SceneRegistry registry;
+    const SceneEntry* scene = nullptr;
+    void (*previousInt)(int) = SIG_DFL;
+    void (*previousTerm)(int) = SIG_DFL;
+    std::unique_ptr<SettingsStore> settings;
+#ifdef ISLE_HAS_RENDER
+    std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
+    GlRenderer* renderer = nullptr;
+    std::vector<autoplay::MomentWatch> moments;
+#endif
+    std::unique_ptr<World> world;
+    autoplay::RunReport* report = nullptr;
+    std::chrono::steady_clock::time_point started;
+    int64_t frames = 0;
+    int status = 0;
+    bool running = true;
+    bool finished = false;
+};
+
+GameSession::GameSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+GameSession::~GameSession() { Finish(); }
+
+std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view> args, std::ostream& out,
+                                                std::ostream& err, int& status) {
+    status = 0;
     ParsedCommandLine parsed = ParseCommandLine(args);
     if (parsed.error) {
         err << "isle-rush: " << *parsed.error << '\n';
-        return 2;
+        status = 2;
+        return nullptr;
     }
-    AppOptions o = parsed.options;
+    auto s = std::make_unique<State>();
+    s->out = &out;
+    s->err = &err;
+    AppOptions& o = s->o;
+    o = parsed.options;
+    SceneRegistry& registry = s->registry;
+    RegisterBuiltInScenes(registry);
     if (o.help) {
         out << UsageText("isle-rush") << "\nScenes: ";
-        SceneRegistry registry;
-        RegisterBuiltInScenes(registry);
         out << JoinNames(registry.Names()) << " (default " << kDefaultScene << ")\n";
-        return 0;
+        return nullptr;
     }
-    SceneRegistry registry;
-    RegisterBuiltInScenes(registry);
     if (o.scene.empty()) o.scene = kDefaultScene;
     const SceneEntry* scene = registry.Find(o.scene);
     if (!scene) {
         err << "isle-rush: unknown scene '" << o.scene << "'; known scenes: " << JoinNames(registry.Names()) << '\n';
-        return 2;
+        status = 2;
+        return nullptr;
     }
+    s->scene = scene;
     for (const ScreenshotAt& shot : o.screenshotsAt) {
         if (shot.frame > 0 || scene->FindMoment(shot.moment)) continue;
         err << "isle-rush: --screenshot-at needs a frame of at least 1 or a moment ("
             << (scene->moments.empty() ? "none in " + o.scene : scene->MomentNames()) << "), not '" << shot.moment << "'\n";
-        return 2;
+        status = 2;
+        return nullptr;
     }
     if (o.autoplay && !scene->autoplay) {
         err << "isle-rush: " << o.scene << " cannot play itself; --autoplay works in " << JoinNames(AutoplayScenes(registry)) << '\n';
-        return 2;
+        status = 2;
+        return nullptr;
     }
     if (o.headless && !o.screenshotsAt.empty()) {
         err << "isle-rush: --screenshot-at needs a window; run without --headless (under xvfb-run where there is no "
                "display)\n";
-        return 2;
+        status = 2;
+        return nullptr;
     }
     if (o.headless && !o.screenshot.empty()) {
         err << "isle-rush: --screenshot needs a window; run without --headless (under xvfb-run where there is no "
                "display)\n";
-        return 2;
+        status = 2;
+        return nullptr;
     }
 #ifndef ISLE_HAS_RENDER
     if (!o.headless) {
         err << "isle-rush: this build has no window; run it with --headless\n";
-        return 2;
+        status = 2;
+        return nullptr;
     }
 #endif
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 
     g_interrupted = 0;
-    auto previousInt = std::signal(SIGINT, OnInterrupt);
-    auto previousTerm = std::signal(SIGTERM, OnInterrupt);
+    s->previousInt = std::signal(SIGINT, OnInterrupt);
+    s->previousTerm = std::signal(SIGTERM, OnInterrupt);
 
-    SettingsStore settings(o.dataDir);
+    s->settings = std::make_unique<SettingsStore>(o.dataDir);
 #ifdef ISLE_HAS_RENDER
-    std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
     if (!o.headless) {
         std::string error;
         DriverAllocations quiet;
-        window = Window::Open({"Isle Rush", o.windowWidth, o.windowHeight}, error);
-        if (!window) {
+        s->window = Window::Open({"Isle Rush", o.windowWidth, o.windowHeight}, error);
+        if (!s->window) {
             err << "isle-rush: " << error << " (try --headless, or run under xvfb-run)\n";
-            std::signal(SIGINT, previousInt);
-            std::signal(SIGTERM, previousTerm);
-            return 1;
+            std::signal(SIGINT, s->previousInt);
+            std::signal(SIGTERM, s->previousTerm);
+            s->settings.reset();
+            status = 1;
+            return nullptr;
         }
     }
 #endif
-    int status = 0;
-    {
-        WorldOptions wo;
-        wo.seed = o.seed;
-        wo.captureFramerate = o.headless ? kHeadlessFramerate : 0;
-        World world(wo);
-        EchoConsole(world, out);
-        int screenW = o.windowWidth, screenH = o.windowHeight;
+    WorldOptions wo;
+    wo.seed = o.seed;
+    wo.captureFramerate = o.headless ? kHeadlessFramerate : 0;
+    s->world = std::make_unique<World>(wo);
+    World& world = *s->world;
+    EchoConsole(world, out);
+    int screenW = o.windowWidth, screenH = o.windowHeight;
 #ifdef ISLE_HAS_RENDER
-        GlRenderer* renderer = nullptr;
-        if (window) {
-            screenW = window->DrawableWidth();
-            screenH = window->DrawableHeight();
-            renderer = &world.GetSystem<GlRenderer>();
-            std::string error;
-            DriverAllocations quiet;
-            if (!renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
-            renderer->SetDrawableSize(screenW, screenH);
-        }
+    if (s->window) {
+        screenW = s->window->DrawableWidth();
+        screenH = s->window->DrawableHeight();
+        s->renderer = &world.GetSystem<GlRenderer>();
+        std::string error;
+        DriverAllocations quiet;
+        if (!s->renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
+        s->renderer->SetDrawableSize(screenW, screenH);
+    }
 #endif
-        SetScreenSize(world, screenW, screenH);
-        // The report listens before the scene does, so events print in the order they were raised.
-        autoplay::RunReport* report = nullptr;
-        if (o.logEvents || o.autoplay || o.levels > 0) {
-            report = world.CreateObject("RunReport")->AddComponent<autoplay::RunReport>([&](autoplay::RunReport& r) {
-                r.out = &out;
-                r.logEvents = o.logEvents;
-                r.levelsToPlay = o.levels;
-            });
-        }
-        registry.Build(o.scene, world);
-        if (o.autoplay) scene->autoplay(world);
+    SetScreenSize(world, screenW, screenH);
+    // The report listens before the scene does, so events print in the order they were raised.
+    if (o.logEvents || o.autoplay || o.levels > 0) {
+        s->report = world.CreateObject("RunReport")->AddComponent<autoplay::RunReport>([&](autoplay::RunReport& r) {
+            r.out = &out;
+            r.logEvents = o.logEvents;
+            r.levelsToPlay = o.levels;
+        });
+    }
+    registry.Build(o.scene, world);
+    if (o.autoplay) scene->autoplay(world);
 #ifdef ISLE_HAS_RENDER
-        std::vector<autoplay::MomentWatch> moments;
-        for (const ScreenshotAt& shot : o.screenshotsAt) moments.emplace_back(scene->FindMoment(shot.moment));
+    for (const ScreenshotAt& shot : o.screenshotsAt) s->moments.emplace_back(scene->FindMoment(shot.moment));
 #endif
+    s->started = std::chrono::steady_clock::now();
+    return std::unique_ptr<GameSession>(new GameSession(std::move(s)));
+}
 
-        auto started = std::chrono::steady_clock::now();
-        int64_t frames = 0;
-        while (!ShouldStop(world, frames, o)) {
+bool GameSession::Frame() {
+    State& s = *s_;
+    if (!s.running) return false;
+    World& world = *s.world;
+    const AppOptions& o = s.o;
+    if (ShouldStop(world, s.frames, o)) return s.running = false;
 #ifdef ISLE_HAS_RENDER
-            if (window) {
-                if (!window->PumpEvents(world.input())) {
-                    if (!o.screenshot.empty()) err << "isle-rush: no screenshot: the window was closed first\n";
-                    break;
-                }
-                if (auto* gui = world.FindSystem<GuiSystem>(); gui && !window->TypedText().empty())
-                    gui->TypeText(window->TypedText());
-                SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
-                renderer->SetDrawableSize(window->DrawableWidth(), window->DrawableHeight());
-                window->SetVSync(world.GetSystem<DisplaySettings>().vSyncCount > 0);
-            }
-#endif
-            if (o.headless) SetScreenSize(world, o.windowWidth, o.windowHeight);
-            world.Step();
-            ++frames;
-#ifdef ISLE_HAS_RENDER
-            if (window) {
-                for (size_t i = 0; i < o.screenshotsAt.size(); ++i) {
-                    const ScreenshotAt& shot = o.screenshotsAt[i];
-                    bool now = shot.frame > 0 ? frames == shot.frame : moments[i].Step(world);
-                    if (!now) continue;
-                    std::string error;
-                    if (window->SaveScreenshot(shot.file, error)) {
-                        out << "screenshot: " << shot.file.string() << " (" << (shot.frame > 0 ? "frame " + std::to_string(frames) : shot.moment) << ")\n";
-                    } else {
-                        err << "isle-rush: " << error << '\n';
-                        status = 1;
-                    }
-                }
-                bool last = ShouldStop(world, frames, o) || world.input().GetKey(Key::Escape);
-                if (last && !o.screenshot.empty()) {
-                    std::string error;
-                    if (window->SaveScreenshot(o.screenshot, error)) {
-                        out << "screenshot: " << o.screenshot.string() << '\n';
-                    } else {
-                        err << "isle-rush: " << error << '\n';
-                        status = 1;
-                    }
-                }
-                window->Present();
-                if (world.input().GetKey(Key::Escape)) break;
-            }
-#endif
+    Window* window = s.window.get();
+    if (window) {
+        if (!window->PumpEvents(world.input())) {
+            if (!o.screenshot.empty()) *s.err << "isle-rush: no screenshot: the window was closed first\n";
+            return s.running = false;
         }
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (frames > 0)
-            out << "Isle Rush: " << frames << " frames of " << o.scene << " in " << seconds << " s, "
-                << seconds * 1000.0 / static_cast<double>(frames) << " ms a frame\n";
-        if (report && report->stalled()) status = 1;
-        world.console().echo = nullptr;
+        if (auto* gui = world.FindSystem<GuiSystem>(); gui && !window->TypedText().empty())
+            gui->TypeText(window->TypedText());
+        SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
+        s.renderer->SetDrawableSize(window->DrawableWidth(), window->DrawableHeight());
+        window->SetVSync(world.GetSystem<DisplaySettings>().vSyncCount > 0);
     }
-    if (!settings.Save()) status = status ? status : 1;
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    return status;
+#endif
+    if (o.headless) SetScreenSize(world, o.windowWidth, o.windowHeight);
+    world.Step();
+    ++s.frames;
+#ifdef ISLE_HAS_RENDER
+    if (window) {
+        for (size_t i = 0; i < o.screenshotsAt.size(); ++i) {
+            const ScreenshotAt& shot = o.screenshotsAt[i];
+            bool now = shot.frame > 0 ? s.frames == shot.frame : s.moments[i].Step(world);
+            if (!now) continue;
+            std::string error;
+            if (window->SaveScreenshot(shot.file, error)) {
+                *s.out << "screenshot: " << shot.file.string() << " ("
+                       << (shot.frame > 0 ? "frame " + std::to_string(s.frames) : shot.moment) << ")\n";
+            } else {
+                *s.err << "isle-rush: " << error << '\n';
+                s.status = 1;
+            }
+        }
+        bool last = ShouldStop(world, s.frames, o) || world.input().GetKey(Key::Escape);
+        if (last && !o.screenshot.empty()) {
+            std::string error;
+            if (window->SaveScreenshot(o.screenshot, error)) {
+                *s.out << "screenshot: " << o.screenshot.string() << '\n';
+            } else {
+                *s.err << "isle-rush: " << error << '\n';
+                s.status = 1;
+            }
+        }
+        window->Present();
+        if (world.input().GetKey(Key::Escape)) return s.running = false;
+    }
+#endif
+    return true;
+}
+
+int GameSession::Finish() {
+    State& s = *s_;
+    if (s.finished) return s.status;
+    s.finished = true;
+    s.running = false;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
+    if (s.frames > 0)
+        *s.out << "Isle Rush: " << s.frames << " frames of " << s.o.scene << " in " << seconds << " s, "
+               << seconds * 1000.0 / static_cast<double>(s.frames) << " ms a frame\n";
+    if (s.report && s.report->stalled()) s.status = 1;
+    s.world->console().echo = nullptr;
+    s.world.reset();
+    if (!s.settings->Save()) s.status = s.status ? s.status : 1;
+    s.settings.reset();
+#ifdef ISLE_HAS_RENDER
+    s.window.reset();
+#endif
+    std::signal(SIGINT, s.previousInt);
+    std::signal(SIGTERM, s.previousTerm);
+    return s.status;
+}
+
+int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    std::unique_ptr<GameSession> session = GameSession::Start(args, out, err, status);
+    if (!session) return status;
+    while (session->Frame()) {
+    }
+    return session->Finish();
 }
 
 }  // namespace isle

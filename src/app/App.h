@@ -2,11 +2,37 @@
 // The game program: reads the command line, picks the scene, runs its frames in a window or
 // headless, echoes the console and saves the settings at exit.
 
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string_view>
 
 namespace isle {
+
+// One run of the game, stepped a frame at a time by whoever owns the loop: the desktop's own
+// `while`, or the browser's animation-frame callback.
+class GameSession {
+public:
+    // Reads the command line and starts the scene. Returns null when the game does not run
+    // (a bad command line, --help, no window); `status` then holds the exit status.
+    static std::unique_ptr<GameSession> Start(std::span<const std::string_view> args, std::ostream& out,
+                                              std::ostream& err, int& status);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // One frame: input, the world's step, pictures, presenting. False once the run is over
+    // (call no more frames then).
+    bool Frame();
+    // Ends the run: the closing line, the settings saved. Returns the exit status; safe to call twice.
+    int Finish();
+
+    struct State;
+
+private:
+    explicit GameSession(std::unique_ptr<State> state);
+    std::unique_ptr<State> s_;
+};
 
 // `args` excludes the program name. Returns the exit status: 0 done, 1 could not start (no window),
 // 2 a bad command line or an unknown scene.
