@@ -10,6 +10,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/enemies/RagdollScript.h"
 #include "game/ui/GUIManager.h"
+#include "navigation/NavMesh.h"
 
 
 namespace isle {
@@ -157,6 +158,8 @@ void LevelSectionSpawner::CreateNewSection(bool _showSection) {
     }
 
     ColorLevel();
+    // Walking characters get a mesh of the level just laid out.
+    NavMesh::LevelLaidOut(World::Require());
     GameEvent::Trigger(SectionCreated);
     auto it = EnemiesPerSecion.find(CurSectionNum);
     enemyInLevel = it == EnemiesPerSecion.end() ? 0 : it->second;
