@@ -10,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/RunReport.h"
+#include "content/autoplay/Skill.h"
+#include "game/core/MyGameManager.h"
 #include "content/BuiltInScenes.h"
 #include "engine/GuiSystem.h"
 #include "engine/Screen.h"
@@ -220,7 +222,12 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
         });
     }
     registry.Build(o.scene, world);
-    if (o.autoplay) scene->autoplay(world);
+    // A level asked for on the command line is played as if it were the level reached.
+    if (o.startLevel > 0) MyGameManager::CurLevelNum = o.startLevel - 1;
+    if (o.autoplay) {
+        world.GetSystem<autoplay::AutoplaySkill>().Use(o.autoplaySkill, o.seed);
+        scene->autoplay(world);
+    }
 #ifdef ISLE_HAS_RENDER
     for (const ScreenshotAt& shot : o.screenshotsAt) s->moments.emplace_back(scene->FindMoment(shot.moment));
 #endif

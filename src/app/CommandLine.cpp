@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 
-
 #include <charconv>
 #include <functional>
 #include <vector>
+
+#include "content/autoplay/Skill.h"
 
 namespace isle {
 
@@ -114,6 +115,20 @@ const std::vector<OptionRow>& Options() {
         {"--autoplay", "", "the game plays itself, through the pointer as a person would",
          [](AppOptions& o, std::string_view) -> std::optional<std::string> {
              o.autoplay = true;
+             return std::nullopt;
+         }},
+        {"--autoplay-skill", "NAME", "how well --autoplay plays: expert (default), casual or novice",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             if (!autoplay::FindSkillProfile(v))
+                 return "--autoplay-skill needs one of " + autoplay::SkillNames() + ", not " + Quote(v);
+             o.autoplaySkill = v;
+             return std::nullopt;
+         }},
+        {"--level", "N", "start at level N (N >= 1) instead of the level reached",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             auto n = ParseNumber<int>(v);
+             if (!n || *n < 1) return "--level needs a whole number of at least 1, not " + Quote(v);
+             o.startLevel = *n;
              return std::nullopt;
          }},
         {"--levels", "N", "stop once N levels have ended (N >= 1)",

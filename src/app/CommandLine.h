@@ -30,6 +30,8 @@ struct AppOptions {
     std::filesystem::path screenshot;  // empty: none
     std::vector<ScreenshotAt> screenshotsAt;
     bool autoplay = false;  // the game plays itself through the pointer
+    std::string autoplaySkill = "expert";  // how well it plays itself
+    int startLevel = 0;     // 0: the level reached; otherwise start at this level (1-based)
     int levels = 0;         // 0: no limit; otherwise stop once that many levels have ended
     bool logEvents = false;
     bool help = false;

@@ -9,6 +9,7 @@
 
 #include "content/BuiltInScenes.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Skill.h"
 #include "content/throwrace/Islands.h"
 #include "content/throwrace/Levels.h"
 #include "content/throwrace/ThrowRaceScene.h"
@@ -201,6 +202,39 @@ TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecon
     next.w.Step();
     EXPECT_EQ(next.w->Find("LevelFrom")->GetComponent<TextLabel>()->text, "2");
     EXPECT_EQ(next.w->Find("LevelTo")->GetComponent<TextLabel>()->text, "3");
+}
+
+TEST(ThrowRaceContent, AWeakerAutoplayPlaysSlowerYetTheSameForASeedAndNeverMovesTheGamesNumbers) {
+    struct Play {
+        std::vector<std::string> events;
+        int64_t wonAt = -1;
+    };
+    auto play = [](std::string_view skill) {
+        Race race({.seed = 7});
+        race.w->GetSystem<autoplay::AutoplaySkill>().Use(skill, 7);
+        race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 90);
+        const test::RecordedEvent* won = race.w.events().Last("SectionCompleted");
+        return Play{race.w.events().Names(), won ? won->frame : -1};
+    };
+    Play expert = play("expert"), casual = play("casual"), again = play("casual");
+    ASSERT_GT(expert.wonAt, 0);
+    ASSERT_GT(casual.wonAt, 0) << "a casual player still wins the first level";
+    EXPECT_GT(casual.wonAt, expert.wonAt) << "looking before each throw takes time";
+    EXPECT_EQ(casual.events, again.events);
+    EXPECT_EQ(casual.wonAt, again.wonAt);
+
+    // The skill's slips come from numbers of its own: the game's sequence is untouched.
+    test::TestWorld w({.seed = 7});
+    auto& skill = w->GetSystem<autoplay::AutoplaySkill>();
+    skill.Use("novice", 7);
+    for (int i = 0; i < 10; ++i) {
+        skill.AimScatter(1170);
+        skill.ReactionTime();
+        skill.ChoosesWrong();
+    }
+    RandomSource fresh(7);
+    EXPECT_EQ(w->random().NextU32(), fresh.NextU32());
 }
 
 TEST(ThrowRaceContent, LevelsAfterTheFirstTakeAColourSetOnWaterGroundAndCastle) {

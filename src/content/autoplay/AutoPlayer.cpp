@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/autoplay/Skill.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
@@ -35,6 +36,11 @@ Vec2 Center(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->
 
 }  // namespace
 
+float AutoPlayer::slowness() const {
+    const AutoplaySkill* skill = world().FindSystem<AutoplaySkill>();
+    return skill ? skill->profile().slowness : 1.f;
+}
+
 ThrowController* AutoPlayer::PlayerThrower() const {
     GameObject* player = world().FindWithTag("Player");
     return player ? player->GetComponent<ThrowController>() : nullptr;
@@ -67,13 +73,24 @@ bool AutoPlayer::ChooseTarget(Vec3& target) const {
     section->GetComponentsInChildren<RagdollScript>(enemies, false);
     const float laneX = player->transform()->Position().x;
     float best = 1e9f;
+    int standing = 0;
     for (RagdollScript* r : enemies) {
         if (r->GotAimed || !r->parentRagdoll) continue;
+        ++standing;
         Vec3 chest = r->parentRagdoll->Position() + Vec3(0, 0.4f, 0);
         float d = std::fabs(chest.x - laneX);
         if (d < best) {
             best = d;
             target = chest;
+        }
+    }
+    if (wrong_ && standing > 1) {
+        // A slip: another standing enemy than the one that was best.
+        int skip = pick_ % standing;
+        for (RagdollScript* r : enemies) {
+            if (r->GotAimed || !r->parentRagdoll || skip-- > 0) continue;
+            target = r->parentRagdoll->Position() + Vec3(0, 0.4f, 0);
+            break;
         }
     }
     if (best < 1e9f && missesHere_ < patience) return true;
@@ -128,10 +145,12 @@ void AutoPlayer::Update() {
             return;
         }
         ++frames_;
+        screen += scatter_;
+        const int drag = static_cast<int>(static_cast<float>(dragFrames) * slowness());
         if (phase_ == Phase::Dragging) {
-            float t = std::fmin(static_cast<float>(frames_) / static_cast<float>(dragFrames), 1.f);
+            float t = std::fmin(static_cast<float>(frames_) / static_cast<float>(drag), 1.f);
             if (aim) input.QueuePointerMove(from_ + (screen - from_) * t);
-            if (frames_ >= dragFrames) {
+            if (frames_ >= drag) {
                 phase_ = Phase::Holding;
                 frames_ = 0;
             }
@@ -162,7 +181,7 @@ void AutoPlayer::Update() {
             waited_ = 0;
         }
         waited_ += dt;
-        if (waited_ >= tapDelay) {
+        if (waited_ >= tapDelay * slowness()) {
             tapAt_ = Center(b);
             input.QueuePointerDown(tapAt_);
             phase_ = Phase::Tapping;
@@ -182,7 +201,20 @@ void AutoPlayer::Update() {
         sectionSeen_ = builder->CurSectionNum;
         downSeen_ = builder->enemiesDown();
     }
+    AutoplaySkill* skill = world().FindSystem<AutoplaySkill>();
+    if (skill && lookLeft_ < 0) {
+        // A person looks before each throw, and decides then what to go for.
+        lookLeft_ = skill->ReactionTime();
+        wrong_ = skill->ChoosesWrong();
+        pick_ = skill->Pick(1 << 16);
+        scatter_ = skill->AimScatter(static_cast<float>(Screen::Height()));
+    }
+    if (lookLeft_ > 0) {
+        lookLeft_ -= dt;
+        if (lookLeft_ > 0) return;
+    }
     if (!ChooseTarget(target) || !ScreenPointFor(target, screen)) return;
+    lookLeft_ = -1;
     ++missesHere_;
     // The finger comes down low on the screen, under the thrower, and drags up to the target.
     from_ = {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.2f};

@@ -1,8 +1,9 @@
 #pragma once
 // Plays the race as a person would, through the same pointer input: it taps the screens' buttons
 // once they have faded in, and for each throw presses, drags the cursor onto a standing enemy of
-// the player's island (or onto the island's goal when none is left) and releases. The same code
-// runs in a window and headless.
+// the player's island (or onto the island's goal when none is left) and releases. How well it
+// plays comes from the world's AutoplaySkill (expert when there is none). The same code runs in a
+// window and headless.
 
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
 private:
     enum class Phase { Idle, Tapping, Dragging, Holding, Resting };
     Button* TappableButton() const;
+    float slowness() const;
     ThrowController* PlayerThrower() const;
     bool CanThrow(const ThrowController& t) const;
 
@@ -50,6 +52,11 @@ private:
     Ref<Button> seen_;  // the button waiting for its tap
     Vec2 from_{0, 0};
     Vec2 tapAt_{0, 0};
+    // This throw's slips, drawn when it starts: a wrong target, where the finger lands off the aim.
+    bool wrong_ = false;
+    int pick_ = 0;
+    Vec2 scatter_{0, 0};
+    float lookLeft_ = -1;  // seconds still to look before the next throw; -1: not drawn yet
     int missesHere_ = 0;     // throws since an enemy last went down on this island
     int downSeen_ = 0;       // the builder's count of fallen enemies at the last throw
     int sectionSeen_ = -1;
