@@ -6,7 +6,7 @@ namespace isle {
 
 Bounds MeshRenderer::WorldBounds() const {
     if (!mesh) return Renderer::WorldBounds();
-    return mesh->bounds.Transformed(transform()->LocalToWorld());
+    return mesh->bounds.Transformed(transform()->LocalToWorldRef());
 }
 
 }  // namespace isle

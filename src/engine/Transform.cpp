@@ -11,30 +11,50 @@
 namespace isle {
 
 Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { localRotation_ = math::Euler(d); }
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+    localRotation_ = math::Euler(d);
+    MarkDirty();
+}
 
-Mat4 Transform::LocalToWorld() const {
+// The same arithmetic as composing from the root each time, so cached and fresh values agree exactly.
+void Transform::Recompute() const {
     Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (parent_) {
+        const WorldPose& up = parent_->Pose();
+        world_.matrix = up.matrix * local;
+        world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.f));
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    dirty_ = false;
+    inverseDirty_ = true;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
-Vec3 Transform::Position() const {
-    return parent_ ? Vec3(parent_->LocalToWorld() * Vec4(localPosition_, 1.f)) : localPosition_;
+Mat4 Transform::WorldToLocal() const {
+    const WorldPose& w = Pose();
+    if (inverseDirty_) {
+        world_.inverse = glm::inverse(w.matrix);
+        inverseDirty_ = false;
+    }
+    return world_.inverse;
 }
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.f)) : p;
+    MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    MarkDirty();
 }
 
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(math::Euler(d)); }
@@ -44,12 +64,15 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldRef() * Vec4(p, 1.f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1.f)); }
 Vec3 Transform::TransformDirection(const Vec3& d) const { return Rotation() * d; }
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
-void Transform::Rotate(const Vec3& e) { localRotation_ = glm::normalize(localRotation_ * math::Euler(e)); }
+void Transform::Rotate(const Vec3& e) {
+    localRotation_ = glm::normalize(localRotation_ * math::Euler(e));
+    MarkDirty();
+}
 
 void Transform::LookAt(const Vec3& point, const Vec3& up) {
     Vec3 d = point - Position();
@@ -80,12 +103,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkDirty();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1.f);
         localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                            ps.z != 0 ? scale.z / ps.z : scale.z);
+        MarkDirty();
     }
     GameObject* go = gameObject();
     bool wasActive = go->activeInHierarchy();

@@ -1,5 +1,7 @@
 #pragma once
-// Position, rotation and scale of an object, relative to its parent, with ordered children.
+// Position, rotation and scale of an object, relative to its parent, with ordered children. The world
+// values are kept and recomputed only after a change above or at the object (a change marks its
+// whole subtree), so reading them many times a frame costs no walk to the root.
 
 #include <string_view>
 #include <vector>
@@ -17,15 +19,24 @@ public:
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const;
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkDirty();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     void SetLocalEulerAngles(const Vec3& degrees);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Pose().position; }
+    Quat Rotation() const { return Pose().rotation; }
     Vec3 EulerAngles() const;
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return Pose().scale; }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     void SetEulerAngles(const Vec3& degrees);
@@ -35,8 +46,10 @@ public:
     Vec3 Up() const { return Rotation() * Vector3::up; }
     Vec3 Right() const { return Rotation() * Vector3::right; }
 
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const { return Pose().matrix; }
     Mat4 WorldToLocal() const;
+    // The same matrix without a copy, valid until this transform or one above it changes.
+    const Mat4& LocalToWorldRef() const { return Pose().matrix; }
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const;
@@ -64,6 +77,29 @@ private:
     friend class World;
     friend class GameObject;
 
+    struct WorldPose {
+        Mat4 matrix{1.f};
+        Mat4 inverse{1.f};
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPose& Pose() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
+    void Recompute() const;
+    // Marks this transform and everything under it; a clean transform always has clean parents, so
+    // a dirty one already has a dirty subtree.
+    void MarkDirty() {
+        if (dirty_) return;
+        dirty_ = true;
+        for (Transform* c : children_) c->MarkDirty();
+    }
+
+    mutable WorldPose world_;
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -81,6 +81,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        go->transform_->MarkDirty();
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
     }
     return go;
@@ -184,6 +185,7 @@ void World::DestroyNow(GameObject* root) {
     if (Transform* p = root->transform_->parent_) {
         std::erase(p->children_, root->transform_);
         root->transform_->parent_ = nullptr;
+        root->transform_->MarkDirty();
     }
     struct Walk {
         static void Run(World& w, GameObject* o) {

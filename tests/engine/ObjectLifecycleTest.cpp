@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "support/TestWorld.h"
 
@@ -202,6 +203,49 @@ TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalValues) {
     a->transform()->SetParent(c->transform());
     EXPECT_EQ(a->transform()->Parent(), nullptr);
     EXPECT_TRUE(w.console().Entries().back().level == LogLevel::Error);
+}
+
+// World values are kept between reads; every kind of change above an object must reach it. Each
+// step is checked against the pose composed by hand from the locals.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    test::TestWorld w;
+    auto* root = w.Create("Root");
+    auto* mid = w.Create("Mid", root->transform());
+    auto* leaf = w.Create("Leaf", mid->transform());
+    auto* other = w.Create("Other");
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    auto expected = [&] {
+        Mat4 m(1.f);
+        for (Transform* t : {leaf->transform()->Parent()->Parent(), leaf->transform()->Parent(), leaf->transform()})
+            if (t)
+                m = m * glm::translate(Mat4(1.f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                    glm::scale(Mat4(1.f), t->LocalScale());
+        return Vec3(m[3]);
+    };
+    auto same = [&](const char* step) {
+        Vec3 want = expected(), got = leaf->transform()->Position();
+        EXPECT_NEAR(glm::distance(want, got), 0, 1e-4) << step;
+        EXPECT_NEAR(glm::distance(leaf->transform()->TransformPoint({0, 0, 0}), want), 0, 1e-4) << step;
+        EXPECT_NEAR(glm::distance(leaf->transform()->InverseTransformPoint(want), Vec3(0)), 0, 1e-4) << step;
+    };
+    same("at rest");
+    root->transform()->SetPosition({3, 0, 0});
+    same("root moved");
+    mid->transform()->SetLocalEulerAngles({0, 90, 0});
+    same("middle turned");
+    root->transform()->SetLocalScale({2, 1, 1});
+    same("root scaled");
+    root->transform()->Rotate({0, 0, 30});
+    same("root rotated");
+    other->transform()->SetPosition({0, 5, 0});
+    mid->transform()->SetParent(other->transform(), false);
+    same("middle moved to another parent");
+    other->transform()->Translate({1, 1, 1});
+    same("new parent moved");
+    mid->transform()->SetParent(nullptr, true);
+    same("middle made a root, world pose kept");
+    EXPECT_EQ(leaf->transform()->LossyScale(), mid->transform()->LossyScale());
+    EXPECT_NEAR(glm::dot(leaf->transform()->Rotation(), mid->transform()->Rotation()), 1, 1e-5);
 }
 
 }  // namespace
