@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/ui/GUIManager.h"
+
 namespace isle {
 
 void BotCounter::OnEnable() { EventStartListening<GameEvent>(this); }
@@ -19,6 +21,11 @@ void BotCounter::SetNumOfBots(int value) {
         FeedBackCamZoom->PlayFeedbacks();
     }
     if (uiBots) uiBots->SetText(std::to_string(numOfBots));
+    if (!PlayerID.empty()) {
+        if (GUIManager* gui = GUIManager::Instance())
+            gui->UpdateHealthBar(static_cast<float>(numOfBots), 0.f, barMax > 0 ? barMax : 1.f, PlayerID);
+        GameEvent::Trigger("CHECKPOS");
+    }
 }
 
 void BotCounter::PlayFeedBackCollect() {

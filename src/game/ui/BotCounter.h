@@ -1,6 +1,8 @@
 #pragma once
 // The followers a crowd leader has collected, shown over it; the camera zooms out for a big crowd.
 
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/TextLabel.h"
 #include "framework/FeedbackPlayer.h"
@@ -15,6 +17,10 @@ public:
     Ref<FeedbackPlayer> FeedBackCollect;
     Ref<FeedbackPlayer> FeedBackCamZoom;
     Ref<FeedbackPlayer> FeedBackCamZomReset;
+    // The crowd run ranks crowds by size: with an identifier set, every change fills that
+    // competitor's bar (count out of barMax) and asks for a new ranking.
+    std::string PlayerID;
+    float barMax = 1;
 
     int NumOfBots() const { return numOfBots; }
     // Never below 0; every change plays the zoom (6 and more) or the zoom reset.
