@@ -2,22 +2,22 @@
 
 namespace isle {
 
-void GameEvent::Trigger(std::string_view newName) {
+void GameEvent::Trigger(GameEventId newName) {
     GameEvent e;
-    e.EventName = newName;
+    e.EventName = newName.view();
     EventRaise(e);
 }
 
-void GameEvent::Trigger(std::string_view newName, std::string_view newValue) {
+void GameEvent::Trigger(GameEventId newName, std::string_view newValue) {
     GameEvent e;
-    e.EventName = newName;
+    e.EventName = newName.view();
     e.EventValue.emplace(newValue);
     EventRaise(e);
 }
 
-void GameEvent::Trigger(std::string_view newName, const Vec3& newPos) {
+void GameEvent::Trigger(GameEventId newName, const Vec3& newPos) {
     GameEvent e;
-    e.EventName = newName;
+    e.EventName = newName.view();
     e.EventPos = newPos;
     EventRaise(e);
 }

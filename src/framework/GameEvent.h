@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "framework/EventBus.h"
 #include "framework/EventText.h"
+#include "framework/GameEventNames.h"
 
 namespace isle {
 
@@ -15,12 +16,12 @@ struct GameEvent {
     std::optional<EventText> EventValue;  // absent equals no string, not even the empty one
     Vec3 EventPos{0, 0, 0};
 
-    bool Is(std::string_view name) const { return EventName == name; }
+    bool Is(GameEventId name) const { return EventName == name.view(); }
     bool HasValue(std::string_view value) const { return EventValue && *EventValue == value; }
 
-    static void Trigger(std::string_view newName);
-    static void Trigger(std::string_view newName, std::string_view newValue);
-    static void Trigger(std::string_view newName, const Vec3& newPos);
+    static void Trigger(GameEventId newName);
+    static void Trigger(GameEventId newName, std::string_view newValue);
+    static void Trigger(GameEventId newName, const Vec3& newPos);
 };
 
 using GameEventListener = EventListener<GameEvent>;

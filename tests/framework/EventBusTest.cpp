@@ -123,8 +123,13 @@ TEST(GameEvents, DisabledListenersAndOtherNamesHearNothingLater) {
     GameEvent::Trigger("SectionCompleted", "Player");
     a->gameObject()->SetActive(true);
     EXPECT_TRUE(f.log.empty());
-    GameEvent::Trigger("gameover");
-    GameEvent::Trigger("GameOver ");
+    // Names outside the vocabulary cannot be raised through Trigger; a raw record still travels.
+    for (const char* name : {"gameover", "GameOver "}) {
+        GameEvent e;
+        e.EventName = name;
+        EventRaise(e);
+    }
+    EXPECT_EQ(f.log.size(), 2u);
     EXPECT_EQ(f.w.events().Count("GameOver"), 0);
 }
 

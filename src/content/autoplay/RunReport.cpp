@@ -27,7 +27,7 @@ void RunReport::OnEvent(GameEvent e) {
         *out << "EVENT " << Time::FrameCount() << ' ' << std::string_view(e.EventName) << ' '
              << (e.EventValue ? std::string_view(*e.EventValue) : std::string_view("-")) << '\n';
     }
-    if (e.EventName == "SectionStart") {
+    if (e.Is(events::SectionStart)) {
         levelOpen_ = true;
         shownLevel_ = MyGameManager::CurLevelNum + 1;
         startedAt_ = Time::GameTime();
@@ -35,8 +35,8 @@ void RunReport::OnEvent(GameEvent e) {
     }
     // The first ending after a start decides; a late completion of a finished level is not a level.
     if (!levelOpen_) return;
-    if (e.EventName == "SectionCompleted") EndLevel(e.HasValue("Player") ? "won" : "ended");
-    else if (e.EventName == "GameOver" && e.HasValue("Player")) EndLevel("lost");
+    if (e.Is(events::SectionCompleted)) EndLevel(e.HasValue("Player") ? "won" : "ended");
+    else if (e.Is(events::GameOver) && e.HasValue("Player")) EndLevel("lost");
 }
 
 void RunReport::EndLevel(std::string_view result) {

@@ -31,7 +31,7 @@ void FinishScreen::OnEnable() { EventStartListening<GameEvent>(this); }
 void FinishScreen::OnDisable() { EventStopListening<GameEvent>(this); }
 
 void FinishScreen::OnEvent(GameEvent e) {
-    if (e.EventName != "SectionCompleted" || e.EventValue || !panel) return;
+    if (!e.Is(events::SectionCompleted) || e.EventValue || !panel) return;
     Ref<GameObject> p = panel;
     float time = fadeTime;
     Tweens::DelayedCall(delay, [p, time] {

@@ -17,9 +17,9 @@ void LevelAnalytics::OnEnable() { EventStartListening<GameEvent>(this); }
 void LevelAnalytics::OnDisable() { EventStopListening<GameEvent>(this); }
 
 void LevelAnalytics::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) client->NewProgressionEvent(ProgressionStatus::Start, ProgressionName());
-    else if (e.Is("SectionCompleted")) client->NewProgressionEvent(ProgressionStatus::Complete, ProgressionName());
-    else if (e.Is("GameOver")) client->NewProgressionEvent(ProgressionStatus::Fail, ProgressionName());
+    if (e.Is(events::SectionStart)) client->NewProgressionEvent(ProgressionStatus::Start, ProgressionName());
+    else if (e.Is(events::SectionCompleted)) client->NewProgressionEvent(ProgressionStatus::Complete, ProgressionName());
+    else if (e.Is(events::GameOver)) client->NewProgressionEvent(ProgressionStatus::Fail, ProgressionName());
 }
 
 }  // namespace isle

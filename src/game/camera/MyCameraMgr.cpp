@@ -20,7 +20,7 @@ void MyCameraMgr::OnEnable() { EventStartListening<GameEvent>(this); }
 void MyCameraMgr::OnDisable() { EventStopListening<GameEvent>(this); }
 
 void MyCameraMgr::OnEvent(GameEvent e) {
-    if (e.Is("RESETCAM")) {
+    if (e.Is(events::RESETCAM)) {
         // A run's hand-over still pending belongs to the level being left; it must not switch off
         // the follow rig of the next one.
         CancelHandOver();
@@ -31,7 +31,7 @@ void MyCameraMgr::OnEvent(GameEvent e) {
             followCam1->transform()->SetPosition(camfollowStartPos);
             if (stadyCam) stadyCam->transform()->SetPosition(StandByCamStartPos);
         }
-    } else if (e.Is("SectionStart")) {
+    } else if (e.Is(events::SectionStart)) {
         CancelHandOver();
         SetActive(stadyCam, false);
         SetActive(camGameOver, false);
@@ -39,13 +39,13 @@ void MyCameraMgr::OnEvent(GameEvent e) {
         CameraFollowEvent::Trigger(CameraFollowEventTypes::SetTargetCharacter, plCharacter.Get());
         CameraFollowEvent::Trigger(CameraFollowEventTypes::SetLookAtTarget, plCharacter.Get());
         CameraFollowEvent::Trigger(CameraFollowEventTypes::StartFollowing);
-    } else if (e.Is("GameOver")) {
+    } else if (e.Is(events::GameOver)) {
         if (!e.HasValue("Player")) return;
         CameraFollowEvent::Trigger(CameraFollowEventTypes::StopFollowing);
         SetActive(camGameOver, true);
-    } else if (e.Is("SectionCompleted")) {
+    } else if (e.Is(events::SectionCompleted)) {
         SetActive(camGameOver, true);
-    } else if (e.Is("SectionPrepare")) {
+    } else if (e.Is(events::SectionPrepare)) {
         SetActive(stadyCam, true);
     }
 }

@@ -35,7 +35,7 @@ void DoActionOnEnterMM::OnDisable() {
 }
 
 void DoActionOnEnterMM::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) triggerdBy.clear();
+    if (e.Is(events::SectionStart)) triggerdBy.clear();
 }
 
 void DoActionOnEnterMM::OnTriggerEnter(Collider* other) {

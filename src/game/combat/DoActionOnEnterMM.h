@@ -19,7 +19,7 @@ public:
 
     ActionList newEventEnter;
     ActionList newEventEnterWeapon;
-    std::string TriggerEventName = "SECTIONDONE";
+    GameEventId TriggerEventName = events::SECTIONDONE;
     Ref<FeedbackPlayer> EnterFeedback;
     Ref<FeedbackPlayer> EnterFeedbackPlayer;
     std::vector<std::string> triggerdBy;

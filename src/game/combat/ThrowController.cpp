@@ -327,20 +327,20 @@ void ThrowController::WeaponNoHold() {
 // --- events ---
 
 void ThrowController::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) {
+    if (e.Is(events::SectionStart)) {
         ResetForLevelStart();
-    } else if (e.Is("SectionCompleted")) {
+    } else if (e.Is(events::SectionCompleted)) {
         ResetTrigger(JumpAnim);
         SetTrigger(VictoryAnim);
         notReady = true;
         wonLevel = true;
-    } else if (e.Is("GameOver")) {
+    } else if (e.Is(events::GameOver)) {
         ShowArc(false);
         notReady = true;
         if (IsPlayer()) SetTrigger(LoseAnim);
-    } else if (e.Is("FEVERUPDATE")) {
+    } else if (e.Is(events::FEVERUPDATE)) {
         if (IsPlayer()) OnFeverUpdate();
-    } else if (e.Is("SECTIONDONE")) {
+    } else if (e.Is(events::SECTIONDONE)) {
         if (e.HasValue(gameObject()->name)) OnSectionDone();
     }
 }
@@ -452,13 +452,13 @@ void ThrowController::OnSectionDone() {
         StartMove(transform()->Position() + Vec3{0, 0, kFinishRun});
         StartRoutine(WaitForReady(transform()->Position(), 1));
     }
-    GameEvent::Trigger("CHECKPOS");
+    GameEvent::Trigger(events::CHECKPOS);
 }
 
 Routine ThrowController::WaitForReady(Vec3 /*newPos*/, float timeToWait) {
     co_await Wait(timeToWait);
     SetTrigger(VictoryAnim);
-    GameEvent::Trigger("LASTHOLE", gameObject()->tag);
+    GameEvent::Trigger(events::LASTHOLE, gameObject()->tag);
 }
 
 void ThrowController::RunStep() {
@@ -473,7 +473,7 @@ void ThrowController::RunStep() {
         const Vec3 p = transform()->Position();
         transform()->SetPosition({p.x, rootTranStartPos.y, nextPos.z});
         ResetTrigger(JumpAnim);
-        GameEvent::Trigger("CHECKPOS");
+        GameEvent::Trigger(events::CHECKPOS);
     }
 }
 

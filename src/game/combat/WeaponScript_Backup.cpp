@@ -40,11 +40,11 @@ void WeaponScript_Backup::Update() {
 void WeaponScript_Backup::Score(int points) {
     ThrowController* thrower = Thrower();
     if (!thrower) return;
-    if (thrower->IsPlayer()) GameEvent::Trigger(points == 3 ? "3PointUser" : "PointUser");
+    if (thrower->IsPlayer()) GameEvent::Trigger(points == 3 ? events::ThreePointUser : events::PointUser);
     else thrower->IncreaseAIScore(points);
     ++numOfHits;
     // From the second scoring hit of a flight on, every hit is a fever step.
-    if (thrower->IsPlayer() && !thrower->feverWeaponIsready && numOfHits >= 2) GameEvent::Trigger("FEVERUPDATE");
+    if (thrower->IsPlayer() && !thrower->feverWeaponIsready && numOfHits >= 2) GameEvent::Trigger(events::FEVERUPDATE);
 }
 
 void WeaponScript_Backup::PlayEffect(Collider* other) {
@@ -79,7 +79,7 @@ void WeaponScript_Backup::OnTriggerEnter(Collider* other) {
         target->ShootMe(other->transform());
         if (thrower && !thrower->feverWeaponIsready) thrower->WeaponStartPull(true);
     } else if (hit.CompareTag("LevelBounds")) {
-        GameEvent::Trigger("CASTLECAM");
+        GameEvent::Trigger(events::CASTLECAM);
     }
 }
 

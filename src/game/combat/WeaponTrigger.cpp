@@ -47,7 +47,7 @@ void WeaponTrigger::OnTriggerEnter(Collider* other) {
         PlayEffect(other);
         KnockDown(other);
     } else if (hit.CompareTag("LevelBounds")) {
-        GameEvent::Trigger("CASTLECAM");
+        GameEvent::Trigger(events::CASTLECAM);
     } else if (hit.CompareTag("INCASTLE")) {
         if (thrower) thrower->WeaponStartPull(true);
     }
@@ -60,7 +60,7 @@ void WeaponTrigger::PlayEffect(Collider* other) {
 void WeaponTrigger::Score(int points) {
     ThrowController* thrower = throwCtrl.Get();
     if (!thrower) return;
-    if (thrower->IsPlayer()) GameEvent::Trigger("PointUser");
+    if (thrower->IsPlayer()) GameEvent::Trigger(events::PointUser);
     else thrower->IncreaseAIScore(points);
 }
 
@@ -69,7 +69,7 @@ void WeaponTrigger::CountHit() {
     ThrowController* thrower = throwCtrl.Get();
     if (!thrower || thrower->feverWeaponIsready || !thrower->IsPlayer()) return;
     if (numOfHits > FeverUpdHitNum) {
-        GameEvent::Trigger("FEVERUPDATE");
+        GameEvent::Trigger(events::FEVERUPDATE);
         numOfHits = 0;
     }
 }

@@ -56,7 +56,7 @@ void LevelSectionSpawner::OnEvent(LevelEvent e) {
 }
 
 void LevelSectionSpawner::OnEvent(GameEvent e) {
-    if (!e.Is("RAGDOLLDOWN") || !e.HasValue("Enemy")) return;
+    if (!e.Is(events::RAGDOLLDOWN) || !e.HasValue("Enemy")) return;
     // A section that was never built (the player ran past the last one) has nothing to count down.
     auto it = EnemiesPerSecion.find(CurSectionNum);
     if (it == EnemiesPerSecion.end()) return;

@@ -20,10 +20,10 @@ class LevelSectionSpawner : public SceneSingleton<LevelSectionSpawner>,
                             public EventListener<GameEvent>,
                             public EventListener<LevelEvent> {
 public:
-    static constexpr const char* SectionStart = "SectionStart";
-    static constexpr const char* SectionCompleted = "SectionCompleted";
-    static constexpr const char* SectionCreated = "SectionCreated";
-    static constexpr const char* SectionPrepare = "SectionPrepare";
+    static constexpr GameEventId SectionStart = events::SectionStart;
+    static constexpr GameEventId SectionCompleted = events::SectionCompleted;
+    static constexpr GameEventId SectionCreated = events::SectionCreated;
+    static constexpr GameEventId SectionPrepare = events::SectionPrepare;
 
     // --- designer fields ---
     int testingLevel = 0;

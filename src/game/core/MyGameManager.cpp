@@ -57,7 +57,7 @@ void MyGameManager::OnEvent(GameEvent e) {
         if (auto* spawner = LevelSectionSpawner::Instance()) spawner->playerWasDead = true;
         playerDead = true;
         if (gui) gui->SetDeathScreen(true, 1.0f);
-    } else if (e.Is("LASTHOLE")) {
+    } else if (e.Is(events::LASTHOLE)) {
         if (isChecking) return;
         isChecking = true;
         StartRoutine(LevelCheck(0.2f, e.HasValue("Player")));
@@ -72,11 +72,11 @@ void MyGameManager::OnEvent(GameEvent e) {
             gui->SetPlayerScore("0");
             gui->SetLevelName(std::to_string(CurLevelNum + 1), std::to_string(CurLevelNum + 2));
         }
-        GameEvent::Trigger("BossScore");
-    } else if (e.Is("3PointUser")) {
+        GameEvent::Trigger(events::BossScore);
+    } else if (e.Is(events::ThreePointUser)) {
         ScorePlayer += 3;
         ScoreUpdate();
-    } else if (e.Is("PointUser")) {
+    } else if (e.Is(events::PointUser)) {
         ScorePlayer += 1;
         ScoreUpdate();
     } else if (e.Is(LevelSectionSpawner::SectionCompleted) && e.HasValue("Player")) {
@@ -98,8 +98,8 @@ void MyGameManager::ScoreUpdate() {
     gui->UpdateHealthBar(static_cast<float>(ScorePlayer), 0.f, static_cast<float>(toSolve), "Player1");
 }
 
-void MyGameManager::Rebuild(const char* finalEvent, bool withValue) {
-    GameEvent::Trigger("RESETCAM");
+void MyGameManager::Rebuild(GameEventId finalEvent, bool withValue) {
+    GameEvent::Trigger(events::RESETCAM);
     if (LoadLevelFeedBack) LoadLevelFeedBack->PlayFeedbacks();
     if (ObjectPooler* pool = ObjectPooler::SharedInstance.Get()) pool->DisableAll();
     LevelEvent::Trigger(LevelEventTypes::LevelStart);

@@ -14,8 +14,8 @@ namespace isle {
 
 class MyGameManager : public SceneSingleton<MyGameManager>, public EventListener<GameEvent> {
 public:
-    static constexpr const char* GAMEOVERSTR = "GameOver";
-    static constexpr const char* BOSSFIGHT = "BOSSFIGHT";
+    static constexpr GameEventId GAMEOVERSTR = events::GameOver;
+    static constexpr GameEventId BOSSFIGHT = events::BOSSFIGHT;
     static constexpr const char* MaxPassedLevel_PPK = "MaxPassedLevel";
     static constexpr const char* ReloadLevel_PPK = "RELOADLEVEL";
 
@@ -63,7 +63,7 @@ public:
     Routine CustomResolution();
 
 private:
-    void Rebuild(const char* finalEvent, bool withValue);
+    void Rebuild(GameEventId finalEvent, bool withValue);
     void ScoreUpdate();
 
     int ScorePlayer = 0;

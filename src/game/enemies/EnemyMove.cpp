@@ -27,15 +27,15 @@ NavMeshAgent* EnemyMove::Agent() {
 }
 
 void EnemyMove::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) {
+    if (e.Is(events::SectionStart)) {
         // A level start before the first frame finds the start position where it stands.
         if (!started_) startingPos = transform()->Position();
         transform()->SetPosition(startingPos);
         StartRoutine(CheckRoutine());
         StartPatrolling();
-    } else if (e.Is("SectionCompleted")) {
+    } else if (e.Is(events::SectionCompleted)) {
         StopPatrolling();
-    } else if (e.Is("ELEMINATE") && crownCntrl && e.HasValue(crownCntrl->PlName)) {
+    } else if (e.Is(events::ELEMINATE) && crownCntrl && e.HasValue(crownCntrl->PlName)) {
         Debug::Log("Player Death:" + crownCntrl->PlName);
         StopPatrolling();
         if (feedBackDeath) feedBackDeath->PlayFeedbacks();

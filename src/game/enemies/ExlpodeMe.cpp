@@ -104,7 +104,7 @@ void ExlpodeMe::Explode() {
                     if (other && !other->bombHasExploded) {
                         other->PreapreExpl();
                         other->Explode();
-                        GameEvent::Trigger("PointUser");
+                        GameEvent::Trigger(events::PointUser);
                     }
                 }
             }

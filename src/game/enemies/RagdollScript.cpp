@@ -70,7 +70,7 @@ void RagdollScript::Ragdoll(bool state, RigidBody* point) {
             point->AddForce(f * -1.f * force, ForceMode::Impulse);
         }
     }
-    GameEvent::Trigger("RAGDOLLDOWN", gameObject()->tag);
+    GameEvent::Trigger(events::RAGDOLLDOWN, gameObject()->tag);
 }
 
 void RagdollScript::SetBombParam(Vec3 pos, float radius, float upward, float bForce) {

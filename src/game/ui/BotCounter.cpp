@@ -10,7 +10,7 @@ void BotCounter::OnEnable() { EventStartListening<GameEvent>(this); }
 void BotCounter::OnDisable() { EventStopListening<GameEvent>(this); }
 
 void BotCounter::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) SetNumOfBots(0);
+    if (e.Is(events::SectionStart)) SetNumOfBots(0);
 }
 
 void BotCounter::SetNumOfBots(int value) {
@@ -24,7 +24,7 @@ void BotCounter::SetNumOfBots(int value) {
     if (!PlayerID.empty()) {
         if (GUIManager* gui = GUIManager::Instance())
             gui->UpdateHealthBar(static_cast<float>(numOfBots), 0.f, barMax > 0 ? barMax : 1.f, PlayerID);
-        GameEvent::Trigger("CHECKPOS");
+        GameEvent::Trigger(events::CHECKPOS);
     }
 }
 

@@ -7,8 +7,8 @@ void CrownCntrl::OnDisable() { EventStopListening<GameEvent>(this); }
 void CrownCntrl::Start() { SetCrown(false); }
 
 void CrownCntrl::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) SetCrown(false);
-    else if (e.Is("CROWN")) SetCrown(e.HasValue(PlName));
+    if (e.Is(events::SectionStart)) SetCrown(false);
+    else if (e.Is(events::CROWN)) SetCrown(e.HasValue(PlName));
 }
 
 void CrownCntrl::SetCrown(bool on) {

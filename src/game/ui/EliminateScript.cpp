@@ -21,7 +21,7 @@ void EliminateScript::ShowWhoGoes() {
 }
 
 void EliminateScript::OnEvent(GameEvent e) {
-    if (!e.Is("TRIGGERTIMER")) return;
+    if (!e.Is(events::TRIGGERTIMER)) return;
     ShowWhoGoes();
     if (UIPanelGO) UIPanelGO->SetActive(true);
     if (!e.EventValue) return;
@@ -30,7 +30,7 @@ void EliminateScript::OnEvent(GameEvent e) {
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     // The clock only ever sends whole numbers; anything else shows the panel and counts nothing.
     if (err != std::errc() || end != text.data() + text.size()) return;
-    StartRoutine(StartTimerFrom(seconds, [this] { GameEvent::Trigger("ELEMINATE", lastPosPlayer); }, 0));
+    StartRoutine(StartTimerFrom(seconds, [this] { GameEvent::Trigger(events::ELEMINATE, lastPosPlayer); }, 0));
 }
 
 Routine EliminateScript::StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay) {

@@ -14,7 +14,7 @@ void FadeOutScreenButton::ButtonAction(bool state) {
         gui->SetStartScreen(state);
         gui->SetHUDActive(!state);
     }
-    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger(events::SectionStart);
 }
 
 }  // namespace isle

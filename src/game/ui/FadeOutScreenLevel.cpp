@@ -14,7 +14,7 @@ void FadeOutScreenLevel::ButtonAction(bool state) {
         gui->SetLevelScreen(state, 0);
         gui->SetHUDActive(!state);
     }
-    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger(events::SectionStart);
 }
 
 }  // namespace isle

@@ -90,7 +90,7 @@ void GUIManager::OnEvent(PointsEvent e) {
 }
 
 void GUIManager::OnEvent(GameEvent e) {
-    if (!e.Is("SectionCompleted")) return;
+    if (!e.Is(events::SectionCompleted)) return;
     Settings::SetInt(MyCoins_PPK, coinsInt);
     Settings::Save();
 }

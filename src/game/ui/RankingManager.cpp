@@ -29,9 +29,9 @@ void RankingManager::Start() {
 }
 
 void RankingManager::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart") || e.Is("CHECKPOS")) {
+    if (e.Is(events::SectionStart) || e.Is(events::CHECKPOS)) {
         StartRoutine(CheckRanking());
-    } else if (e.Is("ELEMINATE")) {
+    } else if (e.Is(events::ELEMINATE)) {
         if (e.EventValue) Eliminate(e.EventValue->view());
         StartRoutine(CheckRanking());
     }
@@ -56,7 +56,7 @@ Routine RankingManager::CheckRanking() {
     }
     for (size_t i = 0; i < sortedPlayer.size(); ++i) {
         sortedPlayer[i].second->transform()->SetSiblingIndex(static_cast<int>(i));
-        if (i == 0) GameEvent::Trigger("CROWN", sortedPlayer[i].first);
+        if (i == 0) GameEvent::Trigger(events::CROWN, sortedPlayer[i].first);
     }
     if (EliminateScript* elim = EliminateScript::Instance())
         elim->lastPosPlayer = sortedPlayer.empty() ? std::string() : sortedPlayer.back().first;

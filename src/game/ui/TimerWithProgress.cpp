@@ -18,7 +18,7 @@ std::string TimeText(float seconds) {
 }
 
 namespace {
-void RaiseCompleted() { GameEvent::Trigger("SectionCompleted"); }
+void RaiseCompleted() { GameEvent::Trigger(events::SectionCompleted); }
 }  // namespace
 
 void TimerWithProgress::OnEnable() { EventStartListening<GameEvent>(this); }
@@ -30,7 +30,7 @@ void TimerWithProgress::Start() {
 }
 
 void TimerWithProgress::OnEvent(GameEvent e) {
-    if (!e.Is("SectionStart")) return;
+    if (!e.Is(events::SectionStart)) return;
     partSec = 0;
     StartTimerNow();
 }
@@ -57,7 +57,7 @@ Routine TimerWithProgress::StartTimerFrom(float time, std::function<void()> onFi
                 ++partSec;
                 // Parts fire only when the clock divides into whole seconds.
                 if (time / static_cast<float>(partTile) == static_cast<float>(partSec)) {
-                    GameEvent::Trigger("TRIGGERTIMER", std::to_string(partSec));
+                    GameEvent::Trigger(events::TRIGGERTIMER, std::to_string(partSec));
                     partSec = 0;
                 }
             }

@@ -18,7 +18,7 @@ TEST(CrownCntrl, ShowsOnlyForItsOwnLeaderAndHidesAtLevelStart) {
     EXPECT_FALSE(crown->activeSelf());  // hidden at its first frame
 
     struct Case {
-        const char* name;
+        GameEventId name;
         const char* value;  // null: no value
         bool shown;
     };
@@ -27,7 +27,7 @@ TEST(CrownCntrl, ShowsOnlyForItsOwnLeaderAndHidesAtLevelStart) {
                                       Case{"CROWN", nullptr, false}, Case{"CROWN", "b", false}}) {
         if (value) GameEvent::Trigger(name, value);
         else GameEvent::Trigger(name);
-        EXPECT_EQ(crown->activeSelf(), shown) << name << " " << (value ? value : "(none)");
+        EXPECT_EQ(crown->activeSelf(), shown) << name.view() << " " << (value ? value : "(none)");
     }
 }
 
