@@ -13,7 +13,7 @@ constexpr int kListeners = 30;
 
 struct Listener : isle::EventListener<isle::GameEvent> {
     int heard = 0;
-    void OnEvent(isle::GameEvent e) override { heard += e.EventName == "SectionCompleted" && e.HasValue("Player"); }
+    void OnEvent(const isle::GameEvent& e) override { heard += e.EventName == "SectionCompleted" && e.HasValue("Player"); }
 };
 
 void BM_GameEventBus(benchmark::State& state) {
@@ -30,11 +30,11 @@ void BM_GameEventBus(benchmark::State& state) {
 }
 BENCHMARK(BM_GameEventBus);
 
-// The same record delivered through boost::signals2 to the same 30 handlers.
+// The same record delivered through boost::signals2 to the same 30 handlers, by reference as well.
 void BM_Signals2(benchmark::State& state) {
-    boost::signals2::signal<void(isle::GameEvent)> signal;
+    boost::signals2::signal<void(const isle::GameEvent&)> signal;
     std::vector<Listener> listeners(kListeners);
-    for (auto& l : listeners) signal.connect([&l](isle::GameEvent e) { l.OnEvent(e); });
+    for (auto& l : listeners) signal.connect([&l](const isle::GameEvent& e) { l.OnEvent(e); });
     auto raise = [&] {
         isle::GameEvent e;
         e.EventName = "SectionCompleted";

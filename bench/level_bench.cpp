@@ -35,7 +35,7 @@ double ThreadSeconds() {
 struct Flow : EventListener<GameEvent> {
     bool started = false, ended = false;
     int64_t startFrame = 0;
-    void OnEvent(GameEvent e) override {
+    void OnEvent(const GameEvent& e) override {
         if (e.EventName == "SectionStart" && !started) {
             started = true;
             startFrame = Time::FrameCount();

@@ -10,7 +10,7 @@ namespace isle {
 void CameraController::OnEnable() { EventStartListening<CameraFollowEvent>(this); }
 void CameraController::OnDisable() { EventStopListening<CameraFollowEvent>(this); }
 
-void CameraController::OnEvent(CameraFollowEvent e) {
+void CameraController::OnEvent(const CameraFollowEvent& e) {
     switch (e.EventType) {
         case CameraFollowEventTypes::SetTargetCharacter:
             TargetCharacter = e.TargetCharacter;

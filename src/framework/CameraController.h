@@ -24,7 +24,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
     // Runs inside the bus's delivery; only changes this controller's own state.
-    void OnEvent(CameraFollowEvent e) override;
+    void OnEvent(const CameraFollowEvent& e) override;
 
     // Puts the rig where following would settle, at once.
     void SnapToTarget();

@@ -1,7 +1,8 @@
 #pragma once
 // Synchronous, re-entrant delivery of one record type to its listeners, in the order they started
 // listening. A listener added during a delivery waits for the next raise; one removed during a
-// delivery gets nothing more. A raise walks the list in place and allocates nothing.
+// delivery gets nothing more. A raise walks the list in place, hands every listener the same record
+// and allocates nothing: one indirect call a listener.
 
 #include <algorithm>
 #include <vector>
@@ -18,9 +19,10 @@ public:
     virtual ~EventListener() {
         if (bus_) bus_->Remove(this);
     }
-    // Runs inside the bus's delivery, with the listener's own copy of the record; may raise further
-    // events (delivered in full before the next listener of this one) and start or stop listening.
-    virtual void OnEvent(E event) = 0;
+    // Runs inside the bus's delivery; may raise further events (delivered in full before the next
+    // listener of this one) and start or stop listening. The record is shared by every listener and
+    // lives for this call only: a listener that keeps it copies it.
+    virtual void OnEvent(const E& event) = 0;
 
 private:
     friend class EventBus<E>;

@@ -7,7 +7,7 @@ void LevelManager::OnDisable() { EventStopListening<PointsEvent>(this); }
 
 void LevelManager::Start() { LevelEvent::Trigger(LevelEventTypes::LevelStart); }
 
-void LevelManager::OnEvent(PointsEvent e) {
+void LevelManager::OnEvent(const PointsEvent& e) {
     if (e.PointsMethod == PointsMethods::Add) Points += e.Points;
     else if (e.PointsMethod == PointsMethods::Set) Points = e.Points;
 }

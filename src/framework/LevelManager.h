@@ -15,7 +15,7 @@ public:
     void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; Add and Set change the total, coins are the screens' business.
-    void OnEvent(PointsEvent e) override;
+    void OnEvent(const PointsEvent& e) override;
 };
 
 }  // namespace isle

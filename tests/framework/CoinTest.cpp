@@ -11,7 +11,7 @@ namespace {
 // Adds up the coins the player is given.
 struct Coins : EventListener<PointsEvent> {
     int added = 0;
-    void OnEvent(PointsEvent e) override { added += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
+    void OnEvent(const PointsEvent& e) override { added += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
 };
 
 TEST(Coin, OnlyThePlayerPicksItUpAndOnlyOnce) {

@@ -14,10 +14,10 @@ class Ear : public Component, public EventListener<GameEvent> {
 public:
     std::vector<std::string>* log = nullptr;
     std::string id;
-    std::function<void(GameEvent&)> react;
+    std::function<void(const GameEvent&)> react;
     void OnEnable() override { EventStartListening<GameEvent>(this); }
     void OnDisable() override { EventStopListening<GameEvent>(this); }
-    void OnEvent(GameEvent e) override {
+    void OnEvent(const GameEvent& e) override {
         std::string line = id + ":" + e.EventName.str();
         if (e.EventValue) line += "=" + e.EventValue->str();
         log->push_back(line);
@@ -55,7 +55,7 @@ TEST(GameEvents, ListenersHearInTheOrderTheyStartedAndNestedEventsFinishFirst) {
     auto* manager = f.Add("manager");
     f.Add("boss");
     f.Add("camera");
-    manager->react = [](GameEvent& e) {
+    manager->react = [](const GameEvent& e) {
         if (e.EventName == "SectionStart") GameEvent::Trigger("BossScore");
     };
     GameEvent::Trigger("SectionStart");
@@ -63,17 +63,22 @@ TEST(GameEvents, ListenersHearInTheOrderTheyStartedAndNestedEventsFinishFirst) {
                                    "camera:BossScore", "boss:SectionStart", "camera:SectionStart"));
 }
 
-TEST(GameEvents, EachListenerGetsItsOwnCopy) {
+// Every listener reads the same record and cannot change it; one that keeps the event copies it,
+// and its copy outlives the raise and its own changes stay its own.
+TEST(GameEvents, AListenerThatKeepsAnEventCopiesIt) {
     Fixture f;
     auto* first = f.Add("first");
     f.Add("second");
-    first->react = [](GameEvent& e) {
-        e.EventName = "Changed";
-        e.EventValue = EventText("tampered");
+    GameEvent kept;
+    first->react = [&](const GameEvent& e) {
+        kept = e;
+        kept.EventName = "Changed";
     };
-    GameEvent::Trigger("CROWN", "a-rather-long-player-name-that-does-not-fit-inline-anywhere");
-    EXPECT_THAT(f.log, ElementsAre("first:CROWN=a-rather-long-player-name-that-does-not-fit-inline-anywhere",
-                                   "second:CROWN=a-rather-long-player-name-that-does-not-fit-inline-anywhere"));
+    const std::string longName = "a-rather-long-player-name-that-does-not-fit-inline-anywhere";
+    GameEvent::Trigger("CROWN", longName);
+    EXPECT_THAT(f.log, ElementsAre("first:CROWN=" + longName, "second:CROWN=" + longName));
+    EXPECT_EQ(kept.EventName, "Changed");
+    EXPECT_TRUE(kept.HasValue(longName));
 }
 
 // Values of any length survive being moved, and what they were moved out of reads empty.
@@ -97,7 +102,7 @@ TEST(GameEvents, StartingAndStoppingDuringADeliveryIsSafe) {
     auto* b = f.Add("b");
     auto* c = f.Add("c");
     Ear* late = nullptr;
-    a->react = [&](GameEvent& e) {
+    a->react = [&](const GameEvent& e) {
         if (e.EventName != "GameOver") return;
         b->SetEnabled(false);  // stops before its turn: hears nothing
         a->SetEnabled(false);  // stops itself while it runs
@@ -137,8 +142,8 @@ TEST(GameEvents, TheOtherRecordTypesTravelOnTheirOwnLists) {
     test::TestWorld w;
     struct Coins : EventListener<PointsEvent>, EventListener<LevelEvent> {
         int points = 0, starts = 0;
-        void OnEvent(PointsEvent e) override { points += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
-        void OnEvent(LevelEvent e) override { starts += e.EventType == LevelEventTypes::LevelStart && !e.OriginCharacter; }
+        void OnEvent(const PointsEvent& e) override { points += e.PointsMethod == PointsMethods::AddCoin ? e.Points : 0; }
+        void OnEvent(const LevelEvent& e) override { starts += e.EventType == LevelEventTypes::LevelStart && !e.OriginCharacter; }
     } coins;
     EventStartListening<PointsEvent>(&coins);
     EventStartListening<LevelEvent>(&coins);

@@ -120,7 +120,7 @@ TEST(LevelManager, AnnouncesTheLevelStartOnceWhenTheSceneStarts) {
     test::TestWorld w;
     struct Counter : EventListener<LevelEvent> {
         int starts = 0;
-        void OnEvent(LevelEvent e) override { starts += e.EventType == LevelEventTypes::LevelStart; }
+        void OnEvent(const LevelEvent& e) override { starts += e.EventType == LevelEventTypes::LevelStart; }
     } counter;
     EventStartListening<LevelEvent>(&counter);
     w.Create("LevelManager")->AddComponent<LevelManager>();

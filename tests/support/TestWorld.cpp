@@ -18,7 +18,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void EventRecorder::OnEvent(GameEvent e) {
+void EventRecorder::OnEvent(const GameEvent& e) {
     World* w = World::Current();
     events_.push_back({w ? w->time().frameCount : 0, e.EventName.str(),
                        e.EventValue ? std::optional<std::string>(e.EventValue->str()) : std::nullopt, e.EventPos});

@@ -37,7 +37,7 @@ struct RecordedEvent {
 // Records every game event raised while it exists, in order.
 class EventRecorder : public EventListener<GameEvent> {
 public:
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
     const std::vector<RecordedEvent>& All() const { return events_; }
     std::vector<std::string> Names() const;
     int Count(std::string_view name) const;

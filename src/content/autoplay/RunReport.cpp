@@ -22,7 +22,7 @@ std::string RunReport::LevelLine(int shown, std::string_view result, float secon
     return buf;
 }
 
-void RunReport::OnEvent(GameEvent e) {
+void RunReport::OnEvent(const GameEvent& e) {
     if (logEvents && out) {
         *out << "EVENT " << Time::FrameCount() << ' ' << std::string_view(e.EventName) << ' '
              << (e.EventValue ? std::string_view(*e.EventValue) : std::string_view("-")) << '\n';

@@ -28,7 +28,7 @@ public:
     void OnDisable() override;
     void Update() override;
     // Runs inside the bus's delivery; only prints and counts.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // The level line for an ended level, as printed.
     static std::string LevelLine(int shown, std::string_view result, float seconds, int score);

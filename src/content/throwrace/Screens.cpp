@@ -30,7 +30,7 @@ void BarFill::LateUpdate() {
 void FinishScreen::OnEnable() { EventStartListening<GameEvent>(this); }
 void FinishScreen::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void FinishScreen::OnEvent(GameEvent e) {
+void FinishScreen::OnEvent(const GameEvent& e) {
     if (!e.Is(events::SectionCompleted) || e.EventValue || !panel) return;
     Ref<GameObject> p = panel;
     float time = fadeTime;

@@ -37,7 +37,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; only starts the panel's fade.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
     void Hide();
 };
 

@@ -16,7 +16,7 @@ void LevelAnalytics::Awake() {
 void LevelAnalytics::OnEnable() { EventStartListening<GameEvent>(this); }
 void LevelAnalytics::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void LevelAnalytics::OnEvent(GameEvent e) {
+void LevelAnalytics::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) client->NewProgressionEvent(ProgressionStatus::Start, ProgressionName());
     else if (e.Is(events::SectionCompleted)) client->NewProgressionEvent(ProgressionStatus::Complete, ProgressionName());
     else if (e.Is(events::GameOver)) client->NewProgressionEvent(ProgressionStatus::Fail, ProgressionName());

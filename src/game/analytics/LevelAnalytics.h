@@ -20,7 +20,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; reads the level number as it is at that moment.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // "Level " and the zero-based number of the current level.
     static std::string ProgressionName();

@@ -19,7 +19,7 @@ void MyCameraMgr::Start() {
 void MyCameraMgr::OnEnable() { EventStartListening<GameEvent>(this); }
 void MyCameraMgr::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void MyCameraMgr::OnEvent(GameEvent e) {
+void MyCameraMgr::OnEvent(const GameEvent& e) {
     if (e.Is(events::RESETCAM)) {
         // A run's hand-over still pending belongs to the level being left; it must not switch off
         // the follow rig of the next one.

@@ -22,7 +22,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; raises camera-follow notifications.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // The follow rig goes along for `time` seconds, then the standby rig takes over where it ended.
     void MoveCamFollow(float time);

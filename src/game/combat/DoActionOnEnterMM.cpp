@@ -34,7 +34,7 @@ void DoActionOnEnterMM::OnDisable() {
     EventStopListening<GameEvent>(this);
 }
 
-void DoActionOnEnterMM::OnEvent(GameEvent e) {
+void DoActionOnEnterMM::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) triggerdBy.clear();
 }
 

@@ -29,7 +29,7 @@ public:
     void OnDisable() override;
     void OnTriggerEnter(Collider* other) override;
     // Runs inside the bus's delivery.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
 private:
     Routine RaiseAfter(std::string throwerName, float seconds);

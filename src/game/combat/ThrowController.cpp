@@ -326,7 +326,7 @@ void ThrowController::WeaponNoHold() {
 
 // --- events ---
 
-void ThrowController::OnEvent(GameEvent e) {
+void ThrowController::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) {
         ResetForLevelStart();
     } else if (e.Is(events::SectionCompleted)) {

@@ -91,7 +91,7 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider* other) override;
     // Runs inside the bus's delivery; may raise further events.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
     // Clip events of the character's animations.
     void OnAnimationEvent(std::string_view name) override;
 

@@ -45,7 +45,7 @@ void LevelSectionSpawner::OnDisable() {
     EventStopListening<LevelEvent>(this);
 }
 
-void LevelSectionSpawner::OnEvent(LevelEvent e) {
+void LevelSectionSpawner::OnEvent(const LevelEvent& e) {
     if (e.EventType != LevelEventTypes::LevelStart) return;
     CurSectionNum = 0;
     enemyDown = 0;
@@ -55,7 +55,7 @@ void LevelSectionSpawner::OnEvent(LevelEvent e) {
     UpdateLevelBar();
 }
 
-void LevelSectionSpawner::OnEvent(GameEvent e) {
+void LevelSectionSpawner::OnEvent(const GameEvent& e) {
     if (!e.Is(events::RAGDOLLDOWN) || !e.HasValue("Enemy")) return;
     // A section that was never built (the player ran past the last one) has nothing to count down.
     auto it = EnemiesPerSecion.find(CurSectionNum);

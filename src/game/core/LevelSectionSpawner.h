@@ -47,9 +47,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery: rebuilds the level.
-    void OnEvent(LevelEvent e) override;
+    void OnEvent(const LevelEvent& e) override;
     // Runs inside the bus's delivery: counts fallen enemies down.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void CreateNewSection(bool _showSection);
     void DisableAll();

@@ -50,7 +50,7 @@ void MyGameManager::Start() {
 void MyGameManager::OnEnable() { EventStartListening<GameEvent>(this); }
 void MyGameManager::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void MyGameManager::OnEvent(GameEvent e) {
+void MyGameManager::OnEvent(const GameEvent& e) {
     GUIManager* gui = GUIManager::Instance();
     if (e.Is(GAMEOVERSTR) && e.HasValue("Player")) {
         Debug::Log("GAME OVER");

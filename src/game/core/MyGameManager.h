@@ -41,7 +41,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; raises further events from the rebuild and start operations.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // --- screen buttons ---
     void RestartLevel();

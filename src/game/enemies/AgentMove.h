@@ -34,7 +34,7 @@ public:
     void FixedUpdate() override;
     void OnTriggerEnter(Collider* other) override;
     // Runs inside the bus's delivery; the bot is driven by its contacts, not by events.
-    void OnEvent(GameEvent) override {}
+    void OnEvent(const GameEvent&) override {}
 
     void SetNewDestination(const Vec3& point);
     void GotoNextPoint();

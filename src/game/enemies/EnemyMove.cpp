@@ -26,7 +26,7 @@ NavMeshAgent* EnemyMove::Agent() {
     return agent.Get();
 }
 
-void EnemyMove::OnEvent(GameEvent e) {
+void EnemyMove::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) {
         // A level start before the first frame finds the start position where it stands.
         if (!started_) startingPos = transform()->Position();

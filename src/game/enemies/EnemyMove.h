@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; starts and stops the patrol, and the elimination.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void SetNewDestination(const Vec3& point);
     void GotoNextPoint();

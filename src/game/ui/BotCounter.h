@@ -31,7 +31,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 };
 
 }  // namespace isle

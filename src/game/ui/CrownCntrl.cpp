@@ -6,7 +6,7 @@ void CrownCntrl::OnEnable() { EventStartListening<GameEvent>(this); }
 void CrownCntrl::OnDisable() { EventStopListening<GameEvent>(this); }
 void CrownCntrl::Start() { SetCrown(false); }
 
-void CrownCntrl::OnEvent(GameEvent e) {
+void CrownCntrl::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) SetCrown(false);
     else if (e.Is(events::CROWN)) SetCrown(e.HasValue(PlName));
 }

@@ -17,7 +17,7 @@ public:
     void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; only switches the crown.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
 private:
     void SetCrown(bool on);

@@ -20,7 +20,7 @@ void EliminateScript::ShowWhoGoes() {
     if (UIPlayerToKill) UIPlayerToKill->SetText(lastPosPlayer == "Player1" ? "YOU" : "PLAYER");
 }
 
-void EliminateScript::OnEvent(GameEvent e) {
+void EliminateScript::OnEvent(const GameEvent& e) {
     if (!e.Is(events::TRIGGERTIMER)) return;
     ShowWhoGoes();
     if (UIPanelGO) UIPanelGO->SetActive(true);

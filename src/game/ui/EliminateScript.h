@@ -27,7 +27,7 @@ public:
     void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; starts a countdown beside any still running.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     Routine StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay);
 

@@ -79,7 +79,7 @@ void GUIManager::Start() {
     SetWonScreen(false);
 }
 
-void GUIManager::OnEvent(PointsEvent e) {
+void GUIManager::OnEvent(const PointsEvent& e) {
     if (e.PointsMethod != PointsMethods::AddCoin) return;
     // Coins count whether or not this scene shows them, so none are lost on the way to the store.
     coinsInt += e.Points;
@@ -89,7 +89,7 @@ void GUIManager::OnEvent(PointsEvent e) {
     Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.1f, 0, 0).OnComplete([t] { t->SetLocalScale({1, 1, 1}); });
 }
 
-void GUIManager::OnEvent(GameEvent e) {
+void GUIManager::OnEvent(const GameEvent& e) {
     if (!e.Is(events::SectionCompleted)) return;
     Settings::SetInt(MyCoins_PPK, coinsInt);
     Settings::Save();

@@ -57,9 +57,9 @@ public:
     void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery: coins.
-    void OnEvent(PointsEvent e) override;
+    void OnEvent(const PointsEvent& e) override;
     // Runs inside the bus's delivery: stores the coins when a level ends.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     virtual void SetHUDActive(bool state);
     virtual void SetAvatarActive(bool state);

@@ -28,7 +28,7 @@ void RankingManager::Start() {
     sortedPlayer.reserve(players.size());
 }
 
-void RankingManager::OnEvent(GameEvent e) {
+void RankingManager::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart) || e.Is(events::CHECKPOS)) {
         StartRoutine(CheckRanking());
     } else if (e.Is(events::ELEMINATE)) {

@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; the ranking itself runs a frame later.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     Routine CheckRanking();
 

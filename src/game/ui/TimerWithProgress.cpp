@@ -29,7 +29,7 @@ void TimerWithProgress::Start() {
     if (FinishFeedBack) FinishFeedBack->Initialization(gameObject());
 }
 
-void TimerWithProgress::OnEvent(GameEvent e) {
+void TimerWithProgress::OnEvent(const GameEvent& e) {
     if (!e.Is(events::SectionStart)) return;
     partSec = 0;
     StartTimerNow();

@@ -28,7 +28,7 @@ public:
     void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; a level start starts a clock beside any still running.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void StartTimerNow();
     Routine StartTimerFrom(float time, std::function<void()> onFinishEvent, float delay);
