@@ -5,7 +5,38 @@
 
 namespace isle {
 
-Component::~Component() = default;
+EnabledHook::EnabledHook(Component* owner) : owner_(owner) {
+    EnabledHook** tail = &owner->hooks_;
+    while (*tail) tail = &(*tail)->next_;
+    *tail = this;
+}
+
+EnabledHook::~EnabledHook() {
+    if (!owner_) return;
+    for (EnabledHook** at = &owner_->hooks_; *at; at = &(*at)->next_) {
+        if (*at == this) {
+            *at = next_;
+            break;
+        }
+    }
+}
+
+Component::~Component() {
+    // Hooks are members of the derived component and are gone by now; forget any left over.
+    for (EnabledHook* h = hooks_; h; h = h->next_) h->owner_ = nullptr;
+}
+
+void Component::Enable() {
+    running_ = true;
+    OnEnable();
+    for (EnabledHook* h = hooks_; h; h = h->next_) h->OwnerEnabled();
+}
+
+void Component::Disable() {
+    running_ = false;
+    for (EnabledHook* h = hooks_; h; h = h->next_) h->OwnerDisabled();
+    OnDisable();
+}
 
 Transform* Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }

@@ -14,6 +14,27 @@ class World;
 class Collider;
 struct Collision;
 
+class Component;
+
+// Something that follows its component's enabled state, such as an event subscription. It is told
+// right after the component's OnEnable and right before its OnDisable (also when the component or its
+// object is destroyed). A component holds it as a member; it links itself in and out.
+class EnabledHook {
+public:
+    explicit EnabledHook(Component* owner);
+    virtual ~EnabledHook();
+    EnabledHook(const EnabledHook&) = delete;
+    EnabledHook& operator=(const EnabledHook&) = delete;
+
+    virtual void OwnerEnabled() = 0;
+    virtual void OwnerDisabled() = 0;
+
+private:
+    friend class Component;
+    Component* owner_;
+    EnabledHook* next_ = nullptr;
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -69,8 +90,14 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class EnabledHook;
+
+    // The world's only way in and out of the running state: the hooks follow the component.
+    void Enable();
+    void Disable();
 
     GameObject* gameObject_ = nullptr;
+    EnabledHook* hooks_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

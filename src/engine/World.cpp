@@ -132,15 +132,13 @@ void World::RefreshComponent(Component* c) {
     GameObject* go = c->gameObject_;
     bool want = c->enabled_ && go->activeInHierarchy() && !c->IsDestroyed() && !go->IsDestroyed();
     if (want && !c->running_) {
-        c->running_ = true;
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             pendingStart_.push_back(c);
         }
-        c->OnEnable();
+        c->Enable();
     } else if (!want && c->running_) {
-        c->running_ = false;
-        c->OnDisable();
+        c->Disable();
     }
 }
 
@@ -163,10 +161,7 @@ void World::Destroy(Component* c) {
         return;
     }
     GameObject* go = c->gameObject_;
-    if (c->running_) {
-        c->running_ = false;
-        c->OnDisable();
-    }
+    if (c->running_) c->Disable();
     if (c->awoken_) c->OnDestroy();
     routines_->StopAllOf(c);
     c->MarkDestroyed();
@@ -195,10 +190,7 @@ void World::DestroyNow(GameObject* root) {
             for (auto& owned : o->components_) {
                 Component* c = owned.get();
                 if (c->IsDestroyed()) continue;
-                if (c->running_) {
-                    c->running_ = false;
-                    c->OnDisable();
-                }
+                if (c->running_) c->Disable();
                 if (c->awoken_ && c != o->transform_) c->OnDestroy();
                 w.routines_->StopAllOf(c);
                 c->MarkDestroyed();

@@ -7,9 +7,6 @@
 
 namespace isle {
 
-void CameraController::OnEnable() { EventStartListening<CameraFollowEvent>(this); }
-void CameraController::OnDisable() { EventStopListening<CameraFollowEvent>(this); }
-
 void CameraController::OnEvent(const CameraFollowEvent& e) {
     switch (e.EventType) {
         case CameraFollowEventTypes::SetTargetCharacter:

@@ -20,8 +20,6 @@ public:
     float FollowSpeed = 5;  // per second; the share of the gap closed follows 1 - e^(-speed t); 0 snaps
     float LookAtSpeed = 5;  // the same for turning towards the look-at target
 
-    void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
     // Runs inside the bus's delivery; only changes this controller's own state.
     void OnEvent(const CameraFollowEvent& e) override;
@@ -33,6 +31,7 @@ public:
 private:
     void TakeOffset();
     bool offsetTaken_ = false;
+    EventSubscription<CameraFollowEvent> follow_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/World.h"
 
 namespace isle {
@@ -16,7 +17,10 @@ template <class E> class EventBus;
 template <class E>
 class EventListener {
 public:
-    virtual ~EventListener() {
+    virtual ~EventListener() { StopListening(); }
+
+    // Leaves the bus it listens on, if any.
+    void StopListening() {
         if (bus_) bus_->Remove(this);
     }
     // Runs inside the bus's delivery; may raise further events (delivered in full before the next
@@ -97,12 +101,31 @@ void EventStartListening(EventListener<E>* l) {
 
 template <class E>
 void EventStopListening(EventListener<E>* l) {
-    if (auto* bus = EventBus<E>::Current()) bus->Remove(l);
+    if (l) l->StopListening();
 }
 
 template <class E>
 void EventRaise(const E& e) {
     if (auto* bus = EventBus<E>::Current()) bus->Raise(e);
 }
+
+// Listening while a component is enabled: a member of the component, which starts listening right
+// after the component's OnEnable and stops right before its OnDisable (destruction included). Replaces
+// hand-written start and stop pairs:
+//     class Foo : public Component, public GameEventListener {
+//         void OnEvent(const GameEvent& e) override;
+//         EventSubscription<GameEvent> events_{this};
+//     };
+template <class E>
+class EventSubscription final : public EnabledHook {
+public:
+    template <class C>
+    explicit EventSubscription(C* self) : EnabledHook(self), listener_(self) {}
+    void OwnerEnabled() override { EventStartListening(listener_); }
+    void OwnerDisabled() override { listener_->StopListening(); }
+
+private:
+    EventListener<E>* listener_;
+};
 
 }  // namespace isle

@@ -2,9 +2,6 @@
 
 namespace isle {
 
-void LevelManager::OnEnable() { EventStartListening<PointsEvent>(this); }
-void LevelManager::OnDisable() { EventStopListening<PointsEvent>(this); }
-
 void LevelManager::Start() { LevelEvent::Trigger(LevelEventTypes::LevelStart); }
 
 void LevelManager::OnEvent(const PointsEvent& e) {

@@ -11,11 +11,12 @@ class LevelManager : public SceneSingleton<LevelManager>, public EventListener<P
 public:
     int Points = 0;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; Add and Set change the total, coins are the screens' business.
     void OnEvent(const PointsEvent& e) override;
+
+private:
+    EventSubscription<PointsEvent> points_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -15,14 +15,15 @@ public:
     std::vector<std::string>* log = nullptr;
     std::string id;
     std::function<void(const GameEvent&)> react;
-    void OnEnable() override { EventStartListening<GameEvent>(this); }
-    void OnDisable() override { EventStopListening<GameEvent>(this); }
     void OnEvent(const GameEvent& e) override {
         std::string line = id + ":" + e.EventName.str();
         if (e.EventValue) line += "=" + e.EventValue->str();
         log->push_back(line);
         if (react) react(e);
     }
+
+private:
+    EventSubscription<GameEvent> events_{this};
 };
 
 struct Fixture {
@@ -136,6 +137,36 @@ TEST(GameEvents, DisabledListenersAndOtherNamesHearNothingLater) {
     }
     EXPECT_EQ(f.log.size(), 2u);
     EXPECT_EQ(f.w.events().Count("GameOver"), 0);
+}
+
+// A component's subscription follows it: on while enabled and active, off while disabled or
+// inactive, listed once however often it comes back, and gone with the component or its object.
+TEST(GameEvents, ASubscriptionReleasesItselfWithItsComponent) {
+    Fixture f;
+    auto* a = f.Add("a");
+    auto* b = f.Add("b");
+    auto& bus = f.w.world().GetSystem<EventBus<GameEvent>>();
+    const size_t others = bus.ListenerCount() - 2;  // the test world's own recorder
+    EXPECT_TRUE(bus.IsListening(a));
+    for (int i = 0; i < 3; ++i) {
+        a->SetEnabled(false);
+        EXPECT_FALSE(bus.IsListening(a));
+        a->SetEnabled(true);
+    }
+    b->gameObject()->SetActive(false);
+    EXPECT_FALSE(bus.IsListening(b));
+    b->gameObject()->SetActive(true);
+    EXPECT_EQ(bus.ListenerCount(), others + 2);
+    GameEvent::Trigger("CHECKPOS");
+    EXPECT_THAT(f.log, ElementsAre("a:CHECKPOS", "b:CHECKPOS"));
+
+    f.log.clear();
+    f.w.world().Destroy(a);  // the component alone
+    f.w.world().Destroy(b->gameObject());
+    f.w.Step();
+    EXPECT_EQ(bus.ListenerCount(), others);
+    GameEvent::Trigger("CHECKPOS");
+    EXPECT_TRUE(f.log.empty());
 }
 
 TEST(GameEvents, TheOtherRecordTypesTravelOnTheirOwnLists) {

@@ -9,11 +9,8 @@
 namespace isle::autoplay {
 
 void RunReport::OnEnable() {
-    EventStartListening<GameEvent>(this);
     lastEndAt_ = Time::GameTime();
 }
-
-void RunReport::OnDisable() { EventStopListening<GameEvent>(this); }
 
 std::string RunReport::LevelLine(int shown, std::string_view result, float seconds, int score) {
     char buf[160];

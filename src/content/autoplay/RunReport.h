@@ -25,7 +25,6 @@ public:
     bool stalled() const { return stalled_; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     // Runs inside the bus's delivery; only prints and counts.
     void OnEvent(const GameEvent& e) override;
@@ -42,6 +41,7 @@ private:
     double lastEndAt_ = 0;
     int levelsEnded_ = 0;
     bool stalled_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle::autoplay

@@ -27,9 +27,6 @@ void BarFill::LateUpdate() {
     else if (radial) fill->SetFillAmount(radial->BarProgress);
 }
 
-void FinishScreen::OnEnable() { EventStartListening<GameEvent>(this); }
-void FinishScreen::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void FinishScreen::OnEvent(const GameEvent& e) {
     if (!e.Is(events::SectionCompleted) || e.EventValue || !panel) return;
     Ref<GameObject> p = panel;

@@ -34,11 +34,12 @@ public:
     float delay = 1.5f;
     float fadeTime = 0.5f;
 
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; only starts the panel's fade.
     void OnEvent(const GameEvent& e) override;
     void Hide();
+
+private:
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 struct Screens {

@@ -13,9 +13,6 @@ void LevelAnalytics::Awake() {
     client->Initialize();
 }
 
-void LevelAnalytics::OnEnable() { EventStartListening<GameEvent>(this); }
-void LevelAnalytics::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void LevelAnalytics::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) client->NewProgressionEvent(ProgressionStatus::Start, ProgressionName());
     else if (e.Is(events::SectionCompleted)) client->NewProgressionEvent(ProgressionStatus::Complete, ProgressionName());

@@ -17,13 +17,14 @@ public:
     std::shared_ptr<ProgressClient> client;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; reads the level number as it is at that moment.
     void OnEvent(const GameEvent& e) override;
 
     // "Level " and the zero-based number of the current level.
     static std::string ProgressionName();
+
+private:
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

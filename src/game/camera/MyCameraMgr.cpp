@@ -16,9 +16,6 @@ void MyCameraMgr::Start() {
     if (!plCharacter) plCharacter = world().FindObjectOfType<Character>();
 }
 
-void MyCameraMgr::OnEnable() { EventStartListening<GameEvent>(this); }
-void MyCameraMgr::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void MyCameraMgr::OnEvent(const GameEvent& e) {
     if (e.Is(events::RESETCAM)) {
         // A run's hand-over still pending belongs to the level being left; it must not switch off

@@ -19,8 +19,6 @@ public:
     Vec3 StandByCamStartPos{0, 0, 0};
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; raises camera-follow notifications.
     void OnEvent(const GameEvent& e) override;
 
@@ -32,6 +30,7 @@ private:
     void CancelHandOver();
     static void SetActive(const Ref<GameObject>& go, bool on);
     RoutineId handOver_ = 0;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -26,12 +26,10 @@ void DoActionOnEnterMM::Awake() {
 
 void DoActionOnEnterMM::OnEnable() {
     triggerdBy.clear();
-    EventStartListening<GameEvent>(this);
 }
 
 void DoActionOnEnterMM::OnDisable() {
     triggerdBy.clear();
-    EventStopListening<GameEvent>(this);
 }
 
 void DoActionOnEnterMM::OnEvent(const GameEvent& e) {

@@ -33,6 +33,7 @@ public:
 
 private:
     Routine RaiseAfter(std::string throwerName, float seconds);
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

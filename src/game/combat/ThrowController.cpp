@@ -68,15 +68,12 @@ void ThrowController::InitializeFeedbacks() {
 }
 
 void ThrowController::OnEnable() {
-    EventStartListening<GameEvent>(this);
     // Routines stop with the object; an opponent brought back keeps throwing.
     if (created_ && isAIController) {
         StopRoutine(aiRoutine_);
         aiRoutine_ = StartRoutine(AIThrowRoutine());
     }
 }
-
-void ThrowController::OnDisable() { EventStopListening<GameEvent>(this); }
 
 // Creation runs at the first frame, once the pool, the weapon list and the cursor are awake, so the
 // thrower's depth for the cursor's rest position wins over the cursor's own.

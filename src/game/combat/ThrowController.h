@@ -86,7 +86,6 @@ public:
     virtual void InitializeFeedbacks();
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider* other) override;
@@ -133,6 +132,7 @@ private:
 
     bool created_ = false;
     RoutineId aiRoutine_ = 0;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -12,7 +12,6 @@
 #include "game/ui/GUIManager.h"
 #include "navigation/NavMesh.h"
 
-
 namespace isle {
 
 namespace {
@@ -34,16 +33,6 @@ std::string WithoutClone(std::string name) {
 }  // namespace
 
 void LevelSectionSpawner::Start() { lastLevelNum = LastLevelNum(); }
-
-void LevelSectionSpawner::OnEnable() {
-    EventStartListening<GameEvent>(this);
-    EventStartListening<LevelEvent>(this);
-}
-
-void LevelSectionSpawner::OnDisable() {
-    EventStopListening<GameEvent>(this);
-    EventStopListening<LevelEvent>(this);
-}
 
 void LevelSectionSpawner::OnEvent(const LevelEvent& e) {
     if (e.EventType != LevelEventTypes::LevelStart) return;

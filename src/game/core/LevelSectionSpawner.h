@@ -44,8 +44,6 @@ public:
     std::vector<Ref<SetColor>> setColorCurEnv;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery: rebuilds the level.
     void OnEvent(const LevelEvent& e) override;
     // Runs inside the bus's delivery: counts fallen enemies down.
@@ -74,6 +72,8 @@ private:
     bool completionStarted_ = false;
     RoutineId completion_ = 0;  // the pending win of this build, if its last enemy fell
     bool reportedNoColorSets_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
+    EventSubscription<LevelEvent> levels_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -47,9 +47,6 @@ void MyGameManager::Start() {
     Debug::Log("START METHOD --> END");
 }
 
-void MyGameManager::OnEnable() { EventStartListening<GameEvent>(this); }
-void MyGameManager::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void MyGameManager::OnEvent(const GameEvent& e) {
     GUIManager* gui = GUIManager::Instance();
     if (e.Is(GAMEOVERSTR) && e.HasValue("Player")) {

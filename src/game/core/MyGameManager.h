@@ -38,8 +38,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; raises further events from the rebuild and start operations.
     void OnEvent(const GameEvent& e) override;
 
@@ -73,6 +71,7 @@ private:
     bool pressed = false;
     float currentAspectRatio = 0;
     bool skipOthers = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 // Hands memory no longer in use back to the system, at a moment when a pause goes unnoticed.

@@ -16,9 +16,6 @@ Transform* SpotHolderOf(Transform* leader) {
     return first->ChildCount() > 0 ? first->GetChild(0) : nullptr;
 }
 
-void AgentMove::OnEnable() { EventStartListening<GameEvent>(this); }
-void AgentMove::OnDisable() { EventStopListening<GameEvent>(this); }
-
 NavMeshAgent* AgentMove::Agent() {
     if (!agent) agent = GetComponent<NavMeshAgent>();
     return agent.Get();

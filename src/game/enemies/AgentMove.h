@@ -29,8 +29,6 @@ public:
     Ref<BotCounter> botCounter;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Collider* other) override;
     // Runs inside the bus's delivery; the bot is driven by its contacts, not by events.
@@ -60,6 +58,7 @@ private:
     Vec3 distGap{0, 0, 0};
     bool isRunning = false;
     Ref<Transform> childTrans;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 // The spots behind a leader: the children of its first child's first child; none when absent.

@@ -7,9 +7,6 @@
 
 namespace isle {
 
-void EnemyMove::OnEnable() { EventStartListening<GameEvent>(this); }
-void EnemyMove::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void EnemyMove::Start() {
     agent = GetComponent<NavMeshAgent>();
     crownCntrl = GetComponent<CrownCntrl>();

@@ -22,8 +22,6 @@ public:
     Ref<FeedbackPlayer> feedBackDeath;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; starts and stops the patrol, and the elimination.
     void OnEvent(const GameEvent& e) override;
 
@@ -45,6 +43,7 @@ private:
     Vec3 startingPos{0, 0, 0};
     Ref<CrownCntrl> crownCntrl;
     bool started_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

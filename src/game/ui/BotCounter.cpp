@@ -6,9 +6,6 @@
 
 namespace isle {
 
-void BotCounter::OnEnable() { EventStartListening<GameEvent>(this); }
-void BotCounter::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void BotCounter::OnEvent(const GameEvent& e) {
     if (e.Is(events::SectionStart)) SetNumOfBots(0);
 }

@@ -28,10 +28,11 @@ public:
     void PlayFeedBackCollect();
     void InitializeFeedbacks();
 
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery.
     void OnEvent(const GameEvent& e) override;
+
+private:
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

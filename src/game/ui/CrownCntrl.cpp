@@ -2,8 +2,6 @@
 
 namespace isle {
 
-void CrownCntrl::OnEnable() { EventStartListening<GameEvent>(this); }
-void CrownCntrl::OnDisable() { EventStopListening<GameEvent>(this); }
 void CrownCntrl::Start() { SetCrown(false); }
 
 void CrownCntrl::OnEvent(const GameEvent& e) {

@@ -13,14 +13,13 @@ public:
     Ref<GameObject> Crown;
     std::string PlName = "Player1";
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; only switches the crown.
     void OnEvent(const GameEvent& e) override;
 
 private:
     void SetCrown(bool on);
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -9,9 +9,6 @@
 
 namespace isle {
 
-void EliminateScript::OnEnable() { EventStartListening<GameEvent>(this); }
-void EliminateScript::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void EliminateScript::Start() {
     if (UIPanelGO) UIPanelGO->SetActive(false);
 }

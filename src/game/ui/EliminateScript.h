@@ -23,8 +23,6 @@ public:
     std::string lastPosPlayer;
     int curSecond = 0;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; starts a countdown beside any still running.
     void OnEvent(const GameEvent& e) override;
@@ -33,6 +31,7 @@ public:
 
 private:
     void ShowWhoGoes();
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -60,16 +60,6 @@ void GUIManager::Awake() {
     }
 }
 
-void GUIManager::OnEnable() {
-    EventStartListening<GameEvent>(this);
-    EventStartListening<PointsEvent>(this);
-}
-
-void GUIManager::OnDisable() {
-    EventStopListening<GameEvent>(this);
-    EventStopListening<PointsEvent>(this);
-}
-
 void GUIManager::Start() {
     if (HUDMainCanvas) HUDCVGrp = HUDMainCanvas->GetComponent<CanvasGroup>();
     SetLabel(LevelTxt, std::to_string(MyGameManager::CurLevelNum));

@@ -53,8 +53,6 @@ public:
     float fadeInTime = 0.5f;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery: coins.
     void OnEvent(const PointsEvent& e) override;
@@ -103,6 +101,8 @@ private:
     float _initialJoystickAlpha = 1;
     float _initialButtonsAlpha = 1;
     std::map<std::string, Ref<TextLabel>, std::less<>> TxtProgrValues;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
+    EventSubscription<PointsEvent> points_{this};  // listens while enabled
 };
 
 // "{0} / {1}" in the shortest text that reads back as the same float: 3 / 10, 12.5 / 40.

@@ -8,9 +8,6 @@
 
 namespace isle {
 
-void RankingManager::OnEnable() { EventStartListening<GameEvent>(this); }
-void RankingManager::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void RankingManager::Start() {
     GUIManager* gui = GUIManager::Instance();
     if (!gui) return;

@@ -22,8 +22,6 @@ public:
     std::vector<Entry> sortedPlayer;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; the ranking itself runs a frame later.
     void OnEvent(const GameEvent& e) override;
 
@@ -31,6 +29,7 @@ public:
 
 private:
     void Eliminate(std::string_view id);
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

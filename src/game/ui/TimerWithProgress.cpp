@@ -21,9 +21,6 @@ namespace {
 void RaiseCompleted() { GameEvent::Trigger(events::SectionCompleted); }
 }  // namespace
 
-void TimerWithProgress::OnEnable() { EventStartListening<GameEvent>(this); }
-void TimerWithProgress::OnDisable() { EventStopListening<GameEvent>(this); }
-
 void TimerWithProgress::Start() {
     if (StartFeedBack) StartFeedBack->Initialization(gameObject());
     if (FinishFeedBack) FinishFeedBack->Initialization(gameObject());

@@ -24,8 +24,6 @@ public:
     Ref<FeedbackPlayer> StartFeedBack;
     Ref<FeedbackPlayer> FinishFeedBack;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     // Runs inside the bus's delivery; a level start starts a clock beside any still running.
     void OnEvent(const GameEvent& e) override;
@@ -39,6 +37,7 @@ public:
 
 private:
     void ShowTime(float t);
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 // "{0:00}:{1:00}" of whole minutes and the rest of the seconds rounded half away from zero:
