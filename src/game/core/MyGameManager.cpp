@@ -136,7 +136,8 @@ Routine MyGameManager::LevelCheck(float delay, bool isPlayer) {
     if (!isPlayer) {
         GameEvent::Trigger(GAMEOVERSTR, "Player");
     } else if (!playerDead) {
-        GameEvent::Trigger(LevelSectionSpawner::SectionCompleted);
+        if (finishWinsLevel) GameEvent::Trigger(LevelSectionSpawner::SectionCompleted, "Player");
+        else GameEvent::Trigger(LevelSectionSpawner::SectionCompleted);
     }
 }
 

@@ -33,6 +33,9 @@ public:
     // The settings key the level reached is kept under: each mode keeps its own, so playing one never
     // moves another's. The race's is "MaxPassedLevel".
     std::string levelKey = MaxPassedLevel_PPK;
+    // Whether the player's arrival first at the end wins the level. The race is won by clearing the
+    // enemies and keeps its level on a first arrival; a race to a finish line has nothing else to win.
+    bool finishWinsLevel = false;
     Ref<FeedbackPlayer> LoadLevelFeedBack;
     Ref<FeedbackPlayer> LevelWonFeedBack;
 
