@@ -20,6 +20,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#ifdef ISLE_HAS_AUDIO
+#include "audio/GameAudio.h"
+#endif
 #ifdef ISLE_HAS_RENDER
 #include "render/GlRenderer.h"
 #include "render/Window.h"
@@ -200,6 +203,13 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
     s->world = std::make_unique<World>(wo);
     World& world = *s->world;
     EchoConsole(world, out);
+#ifdef ISLE_HAS_AUDIO
+    // Headless runs and --mute never open a sound device.
+    if (!o.headless && !o.mute) {
+        DriverAllocations quiet;
+        world.GetSystem<audio::GameAudio>().OpenDefaultDevice();
+    }
+#endif
     int screenW = o.windowWidth, screenH = o.windowHeight;
 #ifdef ISLE_HAS_RENDER
     if (s->window) {

@@ -143,6 +143,11 @@ const std::vector<OptionRow>& Options() {
              o.logEvents = true;
              return std::nullopt;
          }},
+        {"--mute", "", "no sound (headless runs are always silent)",
+         [](AppOptions& o, std::string_view) -> std::optional<std::string> {
+             o.mute = true;
+             return std::nullopt;
+         }},
         {"--help", "", "show this help",
          [](AppOptions& o, std::string_view) -> std::optional<std::string> {
              o.help = true;

@@ -34,6 +34,7 @@ struct AppOptions {
     int startLevel = 0;     // 0: the level reached; otherwise start at this level (1-based)
     int levels = 0;         // 0: no limit; otherwise stop once that many levels have ended
     bool logEvents = false;
+    bool mute = false;  // no sound device is opened
     bool help = false;
 };
 

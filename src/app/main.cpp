@@ -13,7 +13,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libgallium\n"
            "leak:swrast_dri.so\n"
            "leak:libLLVM\n"
-           "leak:libX11.so\n";
+           "leak:libX11.so\n"
+           "leak:libopenal.so\n";
 }
 #endif
 

@@ -70,21 +70,9 @@ void FeedbackScalePunch::Reset() {
     if (haveRest_) t->SetLocalScale(restScale_);
 }
 
-void SoundRequests::Play(std::string_view clip, float volume, Vec3 position) {
-    Request r{std::string(clip), volume, position};
-    if (sink) sink(r);
-    if (capacity == 0) return;
-    if (played_.size() >= capacity) played_.erase(played_.begin());
-    played_.push_back(std::move(r));
-}
-
-int SoundRequests::Count(std::string_view clip) const {
-    return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](auto& r) { return r.clip == clip; }));
-}
-
 void FeedbackSound::Play(Vec3 position, float intensity) {
     if (Clip.empty()) return;
-    World::Require().GetSystem<SoundRequests>().Play(Clip, Volume * intensity, position);
+    World::Require().GetSystem<SoundRequests>().Play(Clip, Volume * intensity, position, Pitch);
 }
 
 }  // namespace isle

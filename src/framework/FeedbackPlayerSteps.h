@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "framework/FeedbackPlayer.h"
+#include "framework/SoundRequests.h"
 
 namespace isle {
 
@@ -55,30 +56,12 @@ public:
     void Stop() override;
 };
 
-// Where sounds go. Headless it only keeps the requests; the app sets `sink` to real audio.
-class SoundRequests final : public WorldSystem {
-public:
-    using WorldSystem::WorldSystem;
-    struct Request {
-        std::string clip;
-        float volume;
-        Vec3 position;
-    };
-    void Play(std::string_view clip, float volume, Vec3 position);
-    const std::vector<Request>& Played() const { return played_; }
-    int Count(std::string_view clip) const;
-    std::function<void(const Request&)> sink;
-    size_t capacity = 256;  // oldest requests are dropped beyond this
-
-private:
-    std::vector<Request> played_;
-};
-
 // Asks the platform to play a named clip.
 class FeedbackSound : public FeedbackStep {
 public:
     std::string Clip;
     float Volume = 1;
+    float Pitch = 1;
 
     void Play(Vec3 position, float intensity) override;
 };

@@ -14,7 +14,7 @@ ParsedCommandLine Parse(std::vector<std::string_view> args) { return ParseComman
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     auto p = Parse({"--scene", "Demo", "--headless", "--frames=120", "--seed", "42", "--data-dir", "/tmp/d",
-                    "--window", "720x1280", "--screenshot=shot.png"});
+                    "--window", "720x1280", "--screenshot=shot.png", "--mute"});
     ASSERT_FALSE(p.error) << *p.error;
     EXPECT_EQ(p.options.scene, "Demo");
     EXPECT_TRUE(p.options.headless);
@@ -24,6 +24,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(p.options.windowWidth, 720);
     EXPECT_EQ(p.options.windowHeight, 1280);
     EXPECT_EQ(p.options.screenshot, "shot.png");
+    EXPECT_TRUE(p.options.mute);
     EXPECT_FALSE(p.options.help);
 }
 

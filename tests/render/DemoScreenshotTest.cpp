@@ -26,7 +26,7 @@ TEST(DemoScreenshot, ShowsTheSceneAndThePanelWhereItIs) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed, so nothing can be drawn here (apt-get install xvfb xauth)";
     test::TempDir dir;
     const auto shot = dir.path() / "demo.png";
-    const std::string command = std::string("timeout 120 xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY +
+    const std::string command = std::string("timeout 120 xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY + " --mute" +
                                 " --scene Demo --frames 60 --window 540x1170 --data-dir " + (dir.path() / "data").string() +
                                 " --screenshot " + shot.string() + " >" + (dir.path() / "log.txt").string() + " 2>&1";
     int raw = std::system(command.c_str());

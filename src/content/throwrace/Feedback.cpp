@@ -53,6 +53,7 @@ FeedbackPlayer* AddHitFeedback(GameObject& owner, Renderer* flash) {
         });
         fb.AddStep<FeedbackParticleBurst>([&](FeedbackParticleBurst& b) { b.Particles = Ref<ParticleSystem>(sparks); });
         fb.AddStep<FeedbackSound>([](FeedbackSound& s) { s.Clip = sounds::Hit; });
+        fb.AddStep<FeedbackSound>([](FeedbackSound& s) { s.Clip = sounds::Fall; });
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The feedback that makes the race feel good: a flash on the struck enemy, a small camera shake, a
-// burst of sparks and a sound when one falls; a bang for bombs; a chime when a weapon passes a goal.
+// burst of sparks, a thud and the body's fall when one goes down; a bang for bombs; a chime when a
+// weapon passes a goal.
 
 #include "framework/FeedbackPlayer.h"
+#include "framework/SoundNames.h"
 
 namespace isle {
 class ParticleSystem;
@@ -20,14 +22,8 @@ public:
     void Play(Vec3 position, float intensity) override;
 };
 
-// Sound clip names the game asks the platform for.
-namespace sounds {
-inline constexpr const char* Hit = "hit";
-inline constexpr const char* Boom = "boom";
-inline constexpr const char* Goal = "goal";
-inline constexpr const char* Throw = "throw";
-inline constexpr const char* Catch = "catch";
-}  // namespace sounds
+// The race's sounds are the game's (framework/SoundNames.h).
+namespace sounds = ::isle::sounds;
 
 // Each adds a FeedbackPlayer (and the objects its steps use) to `owner` and returns it.
 FeedbackPlayer* AddHitFeedback(GameObject& owner, Renderer* flash);

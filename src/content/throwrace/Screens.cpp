@@ -12,6 +12,8 @@
 #include "engine/World.h"
 #include "tween/Tween.h"
 #include "framework/ProgressBarWidget.h"
+#include "framework/SoundNames.h"
+#include "framework/SoundRequests.h"
 #include "framework/RadialProgressBar.h"
 #include "game/core/MyGameManager.h"
 #include "game/ui/CrownCntrl.h"
@@ -110,7 +112,10 @@ Button* BigButton(GameObject& panel, std::string name, std::string text, Color c
     GameObject* go = Element(panel, std::move(name), {0.5f, 0.5f}, {0, y}, {320, 110});
     Fill(*go, color, true);
     Label(*go, "Text", std::move(text), {0.5f, 0.5f}, {0, 0}, {320, 110}, 46);
-    return go->AddComponent<Button>();
+    auto* button = go->AddComponent<Button>();
+    // The click comes first, before whatever the button sets going.
+    button->onClick.AddListener([] { World::Require().GetSystem<SoundRequests>().Play(sounds::Click, 1, {0, 0, 0}); });
+    return button;
 }
 
 ProgressBarWidget* Bar(GameObject& parent, std::string name, std::string playerID, Color color, Vec2 at, Vec2 size,

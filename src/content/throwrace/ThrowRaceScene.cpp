@@ -22,6 +22,7 @@
 #include "framework/CameraController.h"
 #include "framework/CameraRig.h"
 #include "framework/Character.h"
+#include "framework/EventSounds.h"
 #include "framework/LevelManager.h"
 #include "game/analytics/LevelAnalytics.h"
 #include "game/camera/MyCameraMgr.h"
@@ -185,6 +186,7 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, TextLabel
 
     FeedbackPlayer* throwFb = AddSoundFeedback(root, sounds::Throw);
     FeedbackPlayer* catchFb = AddSoundFeedback(root, sounds::Catch);
+    FeedbackPlayer* feverFb = player ? AddSoundFeedback(root, sounds::Fever) : nullptr;
     root.AddComponent<Character>([&](Character& c) {
         c.CharacterType = player ? CharacterTypes::Player : CharacterTypes::AI;
         c.PlayerID = player ? "Player1" : root.name;
@@ -206,6 +208,7 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, TextLabel
         t.isAIController = !player;
         t.ThrowFB = Ref<FeedbackPlayer>(throwFb);
         t.CatchFB = Ref<FeedbackPlayer>(catchFb);
+        if (feverFb) t.FeverModus = Ref<FeedbackPlayer>(feverFb);
         if (counter) t.uiHitCnter = Ref<TextLabel>(counter);
         if (player) {
             t.targetCursor = Ref<Transform>(aim.cursor);
@@ -230,7 +233,22 @@ void BuildThrowRaceScene(World& world) {
     // than the next one the manager has already moved to.
     managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>();
-    gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, "won"));
+    gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));
+    // The menu's music under the start screen and the level card, the play track while the level
+    // runs; the lose sting and silence when it ends (the won jingle is the manager's own feedback).
+    managers->AddComponent<EventSounds>([](EventSounds& s) {
+        using Match = EventSounds::ValueMatch;
+        s.StartMusic = sounds::MenuMusic;
+        s.CoinClip = sounds::Coin;
+        s.Cues = {
+            {.EventName = "SectionStart", .Music = sounds::PlayMusic},
+            {.EventName = "SectionPrepare", .Music = sounds::MenuMusic},
+            {.EventName = "GameOver", .Match = Match::Equals, .EventValue = "Player", .Clip = sounds::Lost, .Music = ""},
+            {.EventName = "SectionCompleted", .Match = Match::Equals, .EventValue = "Player", .Music = ""},
+            // The player reached the end first: play stops with the victory reactions.
+            {.EventName = "SectionCompleted", .Match = Match::Absent, .Clip = sounds::Won, .Music = ""},
+        };
+    });
     managers->AddComponent<LevelManager>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });
 
