@@ -12,6 +12,15 @@ PhysicsWorld* Current() {
 }
 }  // namespace
 
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (PhysicsWorld* p = Current()) p->IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    PhysicsWorld* p = Current();
+    return p && p->GetIgnoreLayerCollision(layerA, layerB);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction q) {
     PhysicsWorld* p = Current();

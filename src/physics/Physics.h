@@ -61,6 +61,11 @@ public:
                                      int layerMask = kAllLayers,
                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
+    // Whether objects of two layers meet in contacts (collisions and trigger overlaps) in the current
+    // world; every two layers meet until the content says otherwise. Queries use their layer masks.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
     static Vec3 Gravity();
     static void SetGravity(const Vec3& g);
     // Whether queries asked with UseGlobal see triggers (on by default).

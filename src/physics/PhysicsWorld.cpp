@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "physics/PhysicsInternal.h"
+#include "physics/TriggerOverlap.h"
 
 namespace isle {
 
@@ -28,35 +31,139 @@ Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->g
 
 bool IsTrigger(const Proxy* p) { return p->collider && p->collider->trigger; }
 
-// Collisions need a dynamic body on one side; trigger overlaps need a body (kinematic counts).
-bool ShouldPair(const Proxy* a, const Proxy* b) {
+uint32_t LayerBit(int layer) { return 1u << (layer >= 0 && layer < 32 ? layer : 0); }
+
+// The layers a Bullet object stands for: a collider's own, or those of a body's solid pieces.
+uint32_t LayersOf(const Proxy* p) {
+    if (p->collider) return LayerBit(p->collider->owner->gameObject()->layer);
+    uint32_t bits = 0;
+    for (const ColliderRecord* c : p->body->solids) bits |= LayerBit(c->owner->gameObject()->layer);
+    return bits ? bits : LayerBit(p->body->owner->gameObject()->layer);
+}
+
+// Which layers meet which; a row per layer, a bit per layer it meets.
+struct LayerMatrix {
+    uint32_t meets[32];
+    LayerMatrix() { std::fill(std::begin(meets), std::end(meets), ~0u); }
+    bool Meet(uint32_t a, uint32_t b) const {
+        for (int i = 0; a; ++i, a >>= 1)
+            if ((a & 1u) && (meets[i] & b)) return true;
+        return false;
+    }
+    bool Meet(const ColliderRecord* a, const ColliderRecord* b) const {
+        return Meet(LayerBit(a->owner->gameObject()->layer), LayerBit(b->owner->gameObject()->layer));
+    }
+};
+
+// Collisions need a dynamic body on one side; trigger overlaps need a body (kinematic counts); and
+// the layers of both sides must meet.
+bool ShouldPair(const Proxy* a, const Proxy* b, const LayerMatrix& layers) {
     if (!a || !b) return false;
     BodyRecord* ba = a->body;
     BodyRecord* bb = b->body;
     if (ba && ba == bb) return false;
     if ((ba && !ba->detect) || (bb && !bb->detect)) return false;
-    if (IsTrigger(a) || IsTrigger(b)) return ba || bb;
-    return (ba && !ba->kinematic) || (bb && !bb->kinematic);
+    if (IsTrigger(a) || IsTrigger(b)) {
+        if (!ba && !bb) return false;
+    } else if (!((ba && !ba->kinematic) || (bb && !bb->kinematic))) {
+        return false;
+    }
+    return layers.Meet(LayersOf(a), LayersOf(b));
 }
 
+// The broadphase keeps every pair that could ever meet, so a body that turns dynamic, or layers
+// that start meeting, find their pairs already there; whether a pair is looked at is decided each
+// step (Dispatcher::needsCollision).
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-        return ShouldPair(ProxyOf(o0), ProxyOf(o1)) && o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
+        Proxy* a = ProxyOf(o0);
+        Proxy* b = ProxyOf(o1);
+        if (!a || !b || (a->body && a->body == b->body) || (!a->body && !b->body)) return false;
+        return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
     }
+};
+
+// A trigger overlap of two primitive shapes, seen in this step's dispatch.
+struct TriggerHit {
+    ColliderRecord* a;
+    ColliderRecord* b;
 };
 
 class Dispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    Dispatcher(btCollisionConfiguration* config, const LayerMatrix& layers, std::vector<TriggerHit>& hits)
+        : btCollisionDispatcher(config), layers_(layers), hits_(hits) {
+        setNearCallback(&Dispatcher::Near);
+    }
     // Kinematic and static objects are let through to triggers, which Bullet would skip.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         Proxy* pa = ProxyOf(a);
         Proxy* pb = ProxyOf(b);
         if (!pa || !pb) return btCollisionDispatcher::needsCollision(a, b);
-        if (!ShouldPair(pa, pb) || !a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
+        if (!ShouldPair(pa, pb, layers_) || !a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
         return a->isActive() || b->isActive() || IsTrigger(pa) || IsTrigger(pb);
+    }
+
+private:
+    const LayerMatrix& layers_;
+    std::vector<TriggerHit>& hits_;
+
+    // A piece of one side: the collider it stands for and its primitive in the world.
+    struct Piece {
+        ColliderRecord* collider;
+        detail::Primitive shape;
+    };
+
+    // The primitive pieces of one side, or false when one is not a primitive (left to Bullet).
+    static bool PiecesOf(const btCollisionObject* o, Proxy* p, Piece* out, int capacity, int& n) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const btTransform& pose = o->getWorldTransform();
+        n = 0;
+        if (p->collider) {
+            out[n].collider = p->collider;
+            return detail::DescribePrimitive(shape, pose, out[n++].shape);
+        }
+        const std::vector<ColliderRecord*>& solids = p->body->solids;
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+            if (solids.empty()) return false;
+            out[n].collider = solids[0];
+            return detail::DescribePrimitive(shape, pose, out[n++].shape);
+        }
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() > capacity || compound->getNumChildShapes() != static_cast<int>(solids.size()))
+            return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            out[n].collider = solids[i];
+            if (!detail::DescribePrimitive(compound->getChildShape(i), pose * compound->getChildTransform(i), out[n++].shape))
+                return false;
+        }
+        return true;
+    }
+
+    // Trigger pairs of primitives only ask whether they overlap; everything else takes Bullet's way.
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+        auto& self = static_cast<Dispatcher&>(base);
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        Proxy* p0 = ProxyOf(o0);
+        Proxy* p1 = ProxyOf(o1);
+        if (p0 && p1 && (IsTrigger(p0) || IsTrigger(p1)) && !pair.m_algorithm) {
+            if (!self.needsCollision(o0, o1)) return;
+            constexpr int kPieces = 8;
+            Piece a[kPieces], b[kPieces];
+            int na = 0, nb = 0;
+            if (PiecesOf(o0, p0, a, kPieces, na) && PiecesOf(o1, p1, b, kPieces, nb)) {
+                for (int i = 0; i < na; ++i)
+                    for (int j = 0; j < nb; ++j)
+                        if (a[i].collider != b[j].collider && self.layers_.Meet(a[i].collider, b[j].collider) &&
+                            detail::PrimitivesOverlap(a[i].shape, b[j].shape))
+                            self.hits_.push_back({a[i].collider, b[j].collider});
+                return;
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, base, info);
     }
 };
 
@@ -101,8 +208,10 @@ struct PhysicsWorld::Impl {
     };
 
     PhysicsWorld& self;
+    LayerMatrix layers;
+    std::vector<TriggerHit> triggerHits;
     btDefaultCollisionConfiguration config;
-    Dispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config, layers, triggerHits};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
@@ -580,6 +689,7 @@ struct PhysicsWorld::Impl {
 
     void Step(float dt) {
         Sync(dt);
+        triggerHits.clear();
         dyn.stepSimulation(dt, 0, dt);
         btVector3 halfKick = ToBt(self.gravity_ * (0.5f * dt));
         for (auto& rp : bodies) {
@@ -626,13 +736,13 @@ struct PhysicsWorld::Impl {
             if (np == 0) continue;
             Proxy* p0 = ProxyOf(m->getBody0());
             Proxy* p1 = ProxyOf(m->getBody1());
-            if (!ShouldPair(p0, p1)) continue;
+            if (!ShouldPair(p0, p1, layers)) continue;
             size_t first = current.size();
             for (int k = 0; k < np; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 ColliderRecord* c0 = p0->collider ? p0->collider : SolidAt(p0->body, pt.m_index0);
                 ColliderRecord* c1 = p1->collider ? p1->collider : SolidAt(p1->body, pt.m_index1);
-                if (!c0 || !c1 || c0 == c1) continue;
+                if (!c0 || !c1 || c0 == c1 || !layers.Meet(c0, c1)) continue;
                 bool trigger = c0->trigger || c1->trigger;
                 bool swap = c1->id < c0->id;
                 ColliderRecord* a = swap ? c1 : c0;
@@ -669,6 +779,7 @@ struct PhysicsWorld::Impl {
                 pair->separation[at] = pt.getDistance();
             }
         }
+        for (const TriggerHit& h : triggerHits) AddPair(h.a, h.b, true);
         SweepTriggers();
         std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
         // The same two colliders can meet in more than one manifold; keep one pair.
@@ -695,22 +806,19 @@ struct PhysicsWorld::Impl {
         return it != previous.end() && it->key == key;
     }
 
-    Pair* AddPair(ColliderRecord* c0, ColliderRecord* c1, bool trigger) {
+    // Appends; the same pair seen twice is merged after the sort.
+    void AddPair(ColliderRecord* c0, ColliderRecord* c1, bool trigger) {
         ColliderRecord* a = c1->id < c0->id ? c1 : c0;
         ColliderRecord* b = a == c0 ? c1 : c0;
-        uint64_t key = (static_cast<uint64_t>(a->id) << 32) | b->id;
-        for (Pair& p : current)
-            if (p.key == key) return &p;
         current.emplace_back();
         Pair& p = current.back();
-        p.key = key;
+        p.key = (static_cast<uint64_t>(a->id) << 32) | b->id;
         p.idA = a->id;
         p.idB = b->id;
         p.slotA = a->slot;
         p.slotB = b->slot;
         p.trigger = trigger;
         p.count = 0;
-        return &p;
     }
 
     // What a fast body's shape crossed between two steps' poses.
@@ -720,14 +828,14 @@ struct PhysicsWorld::Impl {
         SweepCallback(Impl& i, Proxy p) : impl(i), self(p) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             Proxy* other = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return other && ShouldPair(&self, other);
+            return other && ShouldPair(&self, other, impl.layers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
             Proxy* p = ProxyOf(r.m_hitCollisionObject);
             ColliderRecord* other = p->collider;
             if (!other) other = impl.SolidAt(p->body, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
             if (other && other != self.collider && (other->trigger || self.collider->trigger) &&
-                (!other->body || other->body->detect))
+                (!other->body || other->body->detect) && impl.layers.Meet(self.collider, other))
                 impl.AddPair(self.collider, other, true);
             return 1;  // keep sweeping: everything on the way counts
         }
@@ -1008,6 +1116,31 @@ int PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, Collider** res
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(0); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Debug::LogError("Layers are numbered 0 to 31: " + std::to_string(a) + ", " + std::to_string(b));
+        return;
+    }
+    uint32_t* meets = impl_->layers.meets;
+    if (ignore) {
+        meets[a] &= ~(1u << b);
+        meets[b] &= ~(1u << a);
+    } else {
+        meets[a] |= 1u << b;
+        meets[b] |= 1u << a;
+    }
+    // Contacts already worked out for pairs that no longer meet go now, not at their next change.
+    btCollisionObjectArray& objects = impl_->dyn.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (btBroadphaseProxy* h = objects[i]->getBroadphaseHandle())
+            impl_->dyn.getPairCache()->cleanProxyFromPairs(h, &impl_->dispatcher);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->layers.meets[a] & (1u << b)) == 0;
+}
 int PhysicsWorld::TouchingPairCount() const { return static_cast<int>(impl_->previous.size()); }
 
 void PhysicsWorld::AddBody(RigidBody* b) {

@@ -31,6 +31,11 @@ public:
     // Applies pending joins, leaves and moved transforms without stepping.
     void SyncTransforms();
 
+    // Which layers meet in contacts (collisions and trigger overlaps): every two layers meet until
+    // the content says otherwise. Queries go by their own layer masks.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
     // Pairs touching after the last step (collisions and trigger overlaps).
     int TouchingPairCount() const;
 

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "PhysicsFixtures.h"
 
 namespace isle::test {
@@ -268,6 +272,85 @@ TEST(ContactEvents, SlidingAndRollingKeepOneContact) {
         EXPECT_THAT(Log(mover).lines, ElementsAre("CollisionEnter:Ground"));
         EXPECT_GT(mover->transform()->Position().x, 1);
     }
+}
+
+// Layers the content keeps apart raise nothing and pass through each other; every other pair, and
+// the same pair once they meet again, behaves as before.
+TEST(ContactEvents, LayersKeptApartRaiseNothingAndPassThrough) {
+    TestWorld w;
+    constexpr int kBones = 9, kZones = 10, kAim = 8;
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kBones, kZones));  // everything meets by default
+    Physics::IgnoreLayerCollision(kBones, kZones);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kZones, kBones));
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kAim, layer);  // only ray-cast
+
+    GameObject* zone = MakeBox(w, "Zone", {0, 2, 0}, {2, 1, 2}, Kind::Static, true);
+    zone->layer = kZones;
+    GameObject* floor = MakeBox(w, "Floor", {0, 0, 0}, {10, 1, 10}, Kind::Static);
+    floor->layer = kZones;
+    GameObject* bone = MakeBall(w, "Bone", {0, 4, 0}, 0.3f, Kind::Dynamic);
+    bone->layer = kBones;
+    GameObject* weapon = MakeBall(w, "Weapon", {3, 4, 0}, 0.3f, Kind::Dynamic);
+    GameObject* aim = MakeBox(w, "Aim", {0, 0, 0}, {40, 40, 0.2f}, Kind::Static, true);
+    aim->layer = kAim;
+    GameObject* aimer = MakeBall(w, "Aimer", {0, 0, 0}, 0.3f, Kind::Kinematic);
+    aimer->layer = kAim;
+
+    w.StepSeconds(1.5f);
+    EXPECT_THAT(Log(bone).lines, IsEmpty());
+    EXPECT_LT(bone->transform()->Position().y, -2.f);  // through the zone and the floor
+    EXPECT_THAT(Log(weapon).lines, ElementsAre("CollisionEnter:Floor"));
+    EXPECT_THAT(Log(aimer).lines, IsEmpty());
+    EXPECT_THAT(Log(aim).lines, IsEmpty());
+    // Ray casts go by their own masks, whatever the matrix says.
+    EXPECT_TRUE(Physics::Raycast({0, 10, -5}, {0, 0, 1}, 20, 1 << kAim));
+
+    Physics::IgnoreLayerCollision(kBones, kZones, false);
+    bone->transform()->SetPosition({0, 4, 0});
+    Body(bone).SetVelocity({0, 0, 0});
+    w.StepSeconds(1.5f);
+    EXPECT_THAT(Log(bone).lines, ElementsAre("TriggerEnter:Zone", "TriggerExit:Zone", "CollisionEnter:Floor"));
+}
+
+// A trigger only asks whether the shapes overlap: each pair of shapes is seen just inside touching
+// and not seen just outside it, turned shapes included.
+TEST(ContactEvents, TriggerOverlapIsExactForEveryPairOfShapes) {
+    struct ShapeCase {
+        const char* name;
+        float halfAlongX;  // from the centre to the surface along x
+        std::function<void(GameObject&, bool)> add;
+    };
+    const ShapeCase shapes[] = {
+        {"ball", 0.5f, [](GameObject& go, bool t) { go.AddComponent<SphereCollider>([&](SphereCollider& s) { s.radius = 0.5f; s.isTrigger = t; }); }},
+        {"box", 0.5f, [](GameObject& go, bool t) { go.AddComponent<BoxCollider>([&](BoxCollider& b) { b.isTrigger = t; }); }},
+        {"turned box", std::sqrt(0.5f), [](GameObject& go, bool t) {
+             go.transform()->SetEulerAngles({0, 0, 45});
+             go.AddComponent<BoxCollider>([&](BoxCollider& b) { b.isTrigger = t; });
+         }},
+        {"upright capsule", 0.3f, [](GameObject& go, bool t) {
+             go.AddComponent<CapsuleCollider>([&](CapsuleCollider& c) { c.radius = 0.3f; c.height = 2; c.isTrigger = t; });
+         }},
+        {"lying capsule", 1.f, [](GameObject& go, bool t) {
+             go.AddComponent<CapsuleCollider>([&](CapsuleCollider& c) { c.radius = 0.3f; c.height = 2; c.direction = 0; c.isTrigger = t; });
+         }},
+    };
+    for (const ShapeCase& zoneShape : shapes)
+        for (const ShapeCase& moverShape : shapes)
+            for (float gap : {-0.02f, 0.02f}) {
+                SCOPED_TRACE(std::string(moverShape.name) + " by a " + zoneShape.name + " zone, gap " + std::to_string(gap));
+                TestWorld w;
+                GameObject* zone = w.Create("Zone");
+                zoneShape.add(*zone, true);
+                zone->AddComponent<ContactLog>();
+                GameObject* mover = w.Create("Mover");
+                mover->transform()->SetPosition({zoneShape.halfAlongX + moverShape.halfAlongX + gap, 0, 0});
+                mover->AddComponent<RigidBody>([](RigidBody& rb) { rb.SetKinematic(true); });
+                moverShape.add(*mover, false);
+                w.Step();
+                w.Step();
+                if (gap < 0) EXPECT_THAT(Log(zone).lines, ElementsAre("TriggerEnter:Mover"));
+                else EXPECT_THAT(Log(zone).lines, IsEmpty());
+            }
 }
 
 }  // namespace
