@@ -63,6 +63,7 @@ private:
 GameObject* Bone(GameObject& parent, std::string name, Vec3 localPos, float mass, RigidBody* above) {
     GameObject* bone = Child(parent, std::move(name), localPos);
     bone->tag = "RagDoll";
+    bone->layer = layers::Ragdoll;
     bone->AddComponent<RigidBody>([&](RigidBody& rb) {
         rb.mass = mass;
         rb.drag = 0.1f;
@@ -155,6 +156,7 @@ void BuildEnemy(GameObject& root) {
     // Slightly larger than the body, so a weapon scores as it arrives, before it strikes a bone.
     GameObject* zone = Child(*hips, "HitZone", {0, 0.35f, 0});
     zone->tag = "Enemy";
+    zone->layer = layers::ScoringZone;
     AddBox(*zone, {0.9f, 1.7f, 0.7f}, {0, 0, 0}, true);
 
     root.AddComponent<StandUpWhole>();
@@ -199,7 +201,7 @@ void BuildBomb(GameObject& root) {
     FeedbackPlayer* boom = AddExplosionFeedback(root);
     root.AddComponent<ExlpodeMe>([&](ExlpodeMe& b) {
         b.tagsCollide = {"Weapon"};
-        b.layerCheck = 1 << layers::Default;
+        b.layerCheck = (1 << layers::Default) | (1 << layers::Ragdoll);
         b.minForce = 10;
         b.maxForce = 18;
         b.radius = 4.5f;

@@ -3,6 +3,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 #include "physics/BoxCollider.h"
+#include "physics/PhysicsWorld.h"
 
 namespace isle::throwrace {
 
@@ -25,6 +26,12 @@ void AddBox(GameObject& go, Vec3 size, Vec3 center, bool trigger) {
         c.center = center;
         c.isTrigger = trigger;
     });
+}
+
+void SetRaceLayerMatrix(World& world) {
+    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    physics.IgnoreLayerCollision(layers::Ragdoll, layers::ScoringZone);
+    for (int layer = 0; layer < 32; ++layer) physics.IgnoreLayerCollision(layers::AimSurface, layer);
 }
 
 }  // namespace isle::throwrace

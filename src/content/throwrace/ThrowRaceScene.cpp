@@ -226,6 +226,7 @@ void BuildThrowRaceScene(World& world) {
     RenderSettings::SetFog(true);
     RenderSettings::SetFogColor(Color::FromBytes(170, 215, 240));
     RenderSettings::SetFogDensity(0.008f);
+    SetRaceLayerMatrix(world);
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
