@@ -8,7 +8,7 @@ namespace isle {
 
 void Boost::OnTriggerEnter(Collider* other) {
     if (!other || !(other->CompareTag("Player") || other->CompareTag("Enemy"))) return;
-    GameEvent::Trigger("BOOST", other->transform()->Root()->gameObject()->name);
+    GameEvent::Trigger(events::BOOST, other->transform()->Root()->gameObject()->name);
 }
 
 }  // namespace isle

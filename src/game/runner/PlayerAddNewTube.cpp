@@ -13,19 +13,17 @@ void PlayerAddNewTube::Start() {
     if (AddNewFeedback) AddNewFeedback->Initialization(gameObject());
 }
 
-void PlayerAddNewTube::OnEnable() { EventStartListening<GameEvent>(this); }
-void PlayerAddNewTube::OnDisable() { EventStopListening<GameEvent>(this); }
 
 const std::string& PlayerAddNewTube::RunnerName() const { return transform()->Root()->gameObject()->name; }
 
-void PlayerAddNewTube::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) {
+void PlayerAddNewTube::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
         numOfTubes = 0;
         vZero = {0, 0, 0};
         notReady = false;
         if (isAI) StartRoutine(AIAddTubes());
         if (mainTubeTrans) mainTubeTrans->SetKinematic(false);
-    } else if (e.Is("SectionPrepare")) {
+    } else if (e.Is(events::SectionPrepare)) {
         numOfTubes = 0;
         vZero = {0, 0, 0};
         notReady = true;
@@ -35,8 +33,8 @@ void PlayerAddNewTube::OnEvent(GameEvent e) {
             t->SetLocalPosition({t->LocalPosition().x, 0.25f, 0});
         }
     } else if (e.HasValue(RunnerName())) {
-        if (e.Is("LostTube")) numOfTubes -= 1;
-        else if (e.Is("GameOver")) notReady = true;
+        if (e.Is(events::LostTube)) numOfTubes -= 1;
+        else if (e.Is(events::GameOver)) notReady = true;
     }
 }
 
@@ -70,7 +68,7 @@ bool PlayerAddNewTube::AddOneTube(bool byPlayer) {
 
     numOfTubes += 1;
     if (byPlayer) localDelay = delayAdd;
-    GameEvent::Trigger("ADDTUBE", RunnerName());
+    GameEvent::Trigger(events::ADDTUBE, RunnerName());
     return true;
 }
 

@@ -24,11 +24,9 @@ public:
     Ref<FeedbackPlayer> AddNewFeedback;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     // Runs inside the bus's delivery; may start the computer routine.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // One tube on top of the stack; false when the pool had none.
     bool AddOneTube(bool byPlayer);
@@ -46,6 +44,7 @@ private:
     float waitTime = 0;
     int addNumTubes = 0;
     int i = 0;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -5,8 +5,6 @@
 
 namespace isle {
 
-void PlayerCheckCol::OnEnable() { EventStartListening<GameEvent>(this); }
-void PlayerCheckCol::OnDisable() { EventStopListening<GameEvent>(this); }
 
 const std::string& PlayerCheckCol::RunnerName() const { return transform()->Root()->gameObject()->name; }
 
@@ -15,8 +13,8 @@ void PlayerCheckCol::SetIks(bool on) {
         if (ik) ik->SetEnabled(on);
 }
 
-void PlayerCheckCol::OnEvent(GameEvent e) {
-    if (!e.Is("SectionPrepare")) return;
+void PlayerCheckCol::OnEvent(const GameEvent& e) {
+    if (!e.Is(events::SectionPrepare)) return;
     isDead = false;
     SetIks(true);
     if (RagDoll) {
@@ -29,7 +27,7 @@ void PlayerCheckCol::OnTriggerEnter(Collider* other) {
     if (isDead || !other) return;
     if (other->CompareTag("Finish")) {
         isDead = true;
-        GameEvent::Trigger("CROSSEDLINE", RunnerName());
+        GameEvent::Trigger(events::CROSSEDLINE, RunnerName());
         return;
     }
     if (other->CompareTag("Player")) return;
@@ -39,7 +37,7 @@ void PlayerCheckCol::OnTriggerEnter(Collider* other) {
         RagDoll->shooter = other->transform();
         RagDoll->ShootMe(HeadRagDoll.Get());
     }
-    GameEvent::Trigger("GameOver", RunnerName());
+    GameEvent::Trigger(events::GameOver, RunnerName());
 }
 
 }  // namespace isle

@@ -18,10 +18,8 @@ public:
     Ref<Transform> HeadRagDoll;
     std::vector<Ref<TwoBoneIK>> Iks;  // off while the character is a ragdoll
 
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; revives the character.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
     void OnTriggerEnter(Collider* other) override;
 
     const std::string& RunnerName() const;
@@ -29,6 +27,7 @@ public:
 
 private:
     void SetIks(bool on);
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -8,14 +8,12 @@ void PlayerCheckGO::Start() {
     if (feedBackDeath) feedBackDeath->Initialization(gameObject());
 }
 
-void PlayerCheckGO::OnEnable() { EventStartListening<GameEvent>(this); }
-void PlayerCheckGO::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void PlayerCheckGO::OnEvent(GameEvent e) {
-    if (!e.Is("ELEMINATE") || !e.HasValue(PlName)) return;
+void PlayerCheckGO::OnEvent(const GameEvent& e) {
+    if (!e.Is(events::ELEMINATE) || !e.HasValue(PlName)) return;
     Debug::Log("Player Death:");
     if (feedBackDeath) feedBackDeath->PlayFeedbacks();
-    GameEvent::Trigger("GameOver", RunnerName);
+    GameEvent::Trigger(events::GameOver, RunnerName);
 }
 
 }  // namespace isle

@@ -19,10 +19,11 @@ public:
     std::string RunnerName = "Player";
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; raises "GameOver".
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
+
+private:
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -23,37 +23,35 @@ void PlayerMove::Start() {
     placed_ = true;
 }
 
-void PlayerMove::OnEnable() { EventStartListening<GameEvent>(this); }
-void PlayerMove::OnDisable() { EventStopListening<GameEvent>(this); }
 
 const std::string& PlayerMove::RunnerName() const { return transform()->Root()->gameObject()->name; }
 
-void PlayerMove::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) {
+void PlayerMove::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
         Stop = false;
         inBoostMode_ = false;
         return;
     }
-    if (e.Is("SectionPrepare")) {
+    if (e.Is(events::SectionPrepare)) {
         Stop = true;
         if (!placed_) Start();
         transform()->SetPosition(startingPos_);
         Speed = initialSpeed_;
         return;
     }
-    if (e.Is("TargetPos")) {
+    if (e.Is(events::TargetPos)) {
         const Vec3 p = transform()->Position();
         TargetPos = endPos_ = {p.x, p.y, e.EventPos.z - 2};
         return;
     }
     if (!e.HasValue(RunnerName())) return;
-    if (e.Is("GameOver")) {
+    if (e.Is(events::GameOver)) {
         Stop = true;
-    } else if (e.Is("BOOST")) {
+    } else if (e.Is(events::BOOST)) {
         if (!inBoostMode_) StartRoutine(BoostRoutine());
-    } else if (e.Is("ADDTUBE")) {
+    } else if (e.Is(events::ADDTUBE)) {
         Speed -= 0.2f;
-    } else if (e.Is("LostTube")) {
+    } else if (e.Is(events::LostTube)) {
         Speed += 0.2f;
     }
 }
@@ -70,7 +68,7 @@ void PlayerMove::Update() {
 
     dist_ = std::fabs(localTrans->Position().z - TargetPos.z);
     if (dist_ < 0.001f) {
-        GameEvent::Trigger("LASTHOLE", RunnerName());
+        GameEvent::Trigger(events::LASTHOLE, RunnerName());
         Stop = true;
     }
     ReportProgress();

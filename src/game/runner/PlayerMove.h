@@ -27,11 +27,9 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     // Runs inside the bus's delivery; may start the boost routine.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     Routine BoostRoutine();
 
@@ -54,6 +52,7 @@ private:
     bool inBoostMode_ = false;
     float initialSpeed_ = 1;
     bool placed_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 class PlayerMoveJoystick : public PlayerMove {};

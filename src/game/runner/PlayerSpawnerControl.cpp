@@ -5,8 +5,6 @@
 
 namespace isle {
 
-void PlayerSpawnerControl::OnEnable() { EventStartListening<LevelEvent>(this); }
-void PlayerSpawnerControl::OnDisable() { EventStopListening<LevelEvent>(this); }
 
 void PlayerSpawnerControl::Start() { CreatePlayers(); }
 
@@ -32,7 +30,7 @@ void PlayerSpawnerControl::CreatePlayers() {
     }
 }
 
-void PlayerSpawnerControl::OnEvent(LevelEvent e) {
+void PlayerSpawnerControl::OnEvent(const LevelEvent& e) {
     if (e.EventType != LevelEventTypes::LevelStart || !created_) return;
     float x = XStart;
     for (size_t n = 0; n < allPlayers.size(); ++n) {

@@ -16,17 +16,16 @@ public:
     std::vector<Ref<GameObject>> allPlayers;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery. A rebuild hands every pooled object back, the runners with
     // them: each level start puts the runners that went back on the line again.
-    void OnEvent(LevelEvent e) override;
+    void OnEvent(const LevelEvent& e) override;
 
     void CreatePlayers();
 
 private:
     void Place(GameObject* runner, float x);
     bool created_ = false;
+    EventSubscription<LevelEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

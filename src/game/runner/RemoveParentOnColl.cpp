@@ -16,7 +16,7 @@ void RemoveParentOnColl::OnTriggerEnter(Collider* other) {
     if (RemoveFeedback) RemoveFeedback->PlayFeedbacks();
     mainRootTrans = RootTrans->Root();
     RootTrans->SetParent(nullptr, true);
-    GameEvent::Trigger("LostTube", mainRootTrans->gameObject()->name);
+    GameEvent::Trigger(events::LostTube, mainRootTrans->gameObject()->name);
 }
 
 }  // namespace isle

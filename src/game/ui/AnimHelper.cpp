@@ -4,21 +4,19 @@
 
 namespace isle {
 
-void AnimHelper::OnEnable() { EventStartListening<GameEvent>(this); }
-void AnimHelper::OnDisable() { EventStopListening<GameEvent>(this); }
 
 // Asked each time rather than kept from the first frame: a model made inside the pool has the pool
 // for a root until the spawner takes its runner out.
 const std::string& AnimHelper::RunnerName() const { return transform()->Root()->gameObject()->name; }
 
-void AnimHelper::OnEvent(GameEvent e) {
-    if (e.Is("SectionStart")) {
+void AnimHelper::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
         hasWon = false;
-    } else if (e.Is("CROSSEDLINE") || e.Is("LASTHOLE")) {
+    } else if (e.Is(events::CROSSEDLINE) || e.Is(events::LASTHOLE)) {
         if (hasWon) return;
         hasWon = true;
         if (e.HasValue(RunnerName()) && anim) anim->SetTrigger(VictoryAnim);
-    } else if (e.Is("BOOST")) {
+    } else if (e.Is(events::BOOST)) {
         if (e.HasValue(RunnerName()) && anim) anim->SetTrigger(VictoryAnim);
     }
 }

@@ -15,13 +15,14 @@ public:
     std::string VictoryAnim = "victory";
     bool hasWon = false;
 
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; only sets an animator trigger.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // The runner's name: its model's root object.
     const std::string& RunnerName() const;
+
+private:
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle
