@@ -5,21 +5,11 @@
 
 namespace isle {
 
-void EventSounds::OnEnable() {
-    EventStartListening<GameEvent>(this);
-    EventStartListening<PointsEvent>(this);
-}
-
-void EventSounds::OnDisable() {
-    EventStopListening<GameEvent>(this);
-    EventStopListening<PointsEvent>(this);
-}
-
 void EventSounds::Start() {
     if (!StartMusic.empty()) World::Require().GetSystem<SoundRequests>().PlayMusic(StartMusic);
 }
 
-void EventSounds::OnEvent(GameEvent e) {
+void EventSounds::OnEvent(const GameEvent& e) {
     for (const Cue& c : Cues) {
         if (!e.Is(c.EventName)) continue;
         if (c.Match == ValueMatch::Absent && e.EventValue) continue;
@@ -30,7 +20,7 @@ void EventSounds::OnEvent(GameEvent e) {
     }
 }
 
-void EventSounds::OnEvent(PointsEvent e) {
+void EventSounds::OnEvent(const PointsEvent& e) {
     if (e.PointsMethod != PointsMethods::AddCoin || CoinClip.empty()) return;
     World::Require().GetSystem<SoundRequests>().Play(CoinClip, 1, transform()->Position());
 }

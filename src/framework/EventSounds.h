@@ -16,7 +16,7 @@ class EventSounds : public Component, public EventListener<GameEvent>, public Ev
 public:
     enum class ValueMatch { Any, Absent, Equals };
     struct Cue {
-        std::string EventName;
+        GameEventId EventName;
         ValueMatch Match = ValueMatch::Any;
         std::string EventValue;  // with Equals
         std::string Clip;        // empty: none
@@ -27,12 +27,14 @@ public:
     std::string StartMusic;  // played from the scene's first frame
     std::string CoinClip;    // played for every coin added
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
-    // Runs inside the bus's delivery.
-    void OnEvent(GameEvent e) override;
-    void OnEvent(PointsEvent e) override;
+    // Run inside the bus's delivery; only ask for sounds.
+    void OnEvent(const GameEvent& e) override;
+    void OnEvent(const PointsEvent& e) override;
+
+private:
+    EventSubscription<GameEvent> events_{this};    // listens while enabled
+    EventSubscription<PointsEvent> points_{this};
 };
 
 }  // namespace isle

@@ -16,32 +16,32 @@ TEST(EventSounds, PlaysTheCuesWhoseEventAndValueMatchAndSwitchesTheMusic) {
         s.StartMusic = "menu";
         s.CoinClip = "coin";
         s.Cues = {
-            {.EventName = "SectionStart", .Music = "play"},
-            {.EventName = "GameOver", .Match = Match::Equals, .EventValue = "Player", .Clip = "lost", .Music = ""},
-            {.EventName = "SectionCompleted", .Match = Match::Absent, .Clip = "won"},
+            {.EventName = events::SectionStart, .Music = "play"},
+            {.EventName = events::GameOver, .Match = Match::Equals, .EventValue = "Player", .Clip = "lost", .Music = ""},
+            {.EventName = events::SectionCompleted, .Match = Match::Absent, .Clip = "won"},
         };
     });
     auto& sounds = w->GetSystem<SoundRequests>();
     w.Step();
     EXPECT_EQ(sounds.Music(), "menu");
-    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger(events::SectionStart);
     EXPECT_EQ(sounds.Music(), "play");
     EXPECT_TRUE(sounds.Played().empty()) << "a cue with music only plays no sound";
 
     struct Case {
-        const char* name;
+        GameEventId name;
         const char* value;  // null: none
         const char* clip;   // what it plays, null nothing
     } cases[] = {
-        {"GameOver", "Opponent1", nullptr},
-        {"GameOver", nullptr, nullptr},
-        {"GameOver", "Player", "lost"},
-        {"SectionCompleted", "Player", nullptr},
-        {"SectionCompleted", nullptr, "won"},
-        {"gameover", "Player", nullptr},
+        {events::GameOver, "Opponent1", nullptr},
+        {events::GameOver, nullptr, nullptr},
+        {events::GameOver, "Player", "lost"},
+        {events::SectionCompleted, "Player", nullptr},
+        {events::SectionCompleted, nullptr, "won"},
+        {events::LASTHOLE, "Player", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + (c.value ? c.value : "-"));
+        SCOPED_TRACE(std::string(c.name.view()) + " " + (c.value ? c.value : "-"));
         const size_t before = sounds.Played().size();
         if (c.value) GameEvent::Trigger(c.name, c.value);
         else GameEvent::Trigger(c.name);

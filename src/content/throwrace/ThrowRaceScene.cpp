@@ -242,12 +242,12 @@ void BuildThrowRaceScene(World& world) {
         s.StartMusic = sounds::MenuMusic;
         s.CoinClip = sounds::Coin;
         s.Cues = {
-            {.EventName = "SectionStart", .Music = sounds::PlayMusic},
-            {.EventName = "SectionPrepare", .Music = sounds::MenuMusic},
-            {.EventName = "GameOver", .Match = Match::Equals, .EventValue = "Player", .Clip = sounds::Lost, .Music = ""},
-            {.EventName = "SectionCompleted", .Match = Match::Equals, .EventValue = "Player", .Music = ""},
+            {.EventName = events::SectionStart, .Music = sounds::PlayMusic},
+            {.EventName = events::SectionPrepare, .Music = sounds::MenuMusic},
+            {.EventName = events::GameOver, .Match = Match::Equals, .EventValue = "Player", .Clip = sounds::Lost, .Music = ""},
+            {.EventName = events::SectionCompleted, .Match = Match::Equals, .EventValue = "Player", .Music = ""},
             // The player reached the end first: play stops with the victory reactions.
-            {.EventName = "SectionCompleted", .Match = Match::Absent, .Clip = sounds::Won, .Music = ""},
+            {.EventName = events::SectionCompleted, .Match = Match::Absent, .Clip = sounds::Won, .Music = ""},
         };
     });
     managers->AddComponent<LevelManager>();
