@@ -2,6 +2,8 @@
 
 #include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Moments.h"
+#include "content/crowdrun/CrowdAutoPlayer.h"
+#include "content/crowdrun/CrowdRunScene.h"
 #include "content/demo/DemoScene.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/World.h"
@@ -14,6 +16,7 @@ void RegisterBuiltInScenes(SceneRegistry& registry) {
                  SceneEntry{throwrace::BuildThrowRaceScene,
                             [](World& world) { world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>(); },
                             autoplay::RaceMoments()});
+    registry.Add("CrowdRun", SceneEntry{crowdrun::BuildCrowdRunScene, crowdrun::AddCrowdAutoPlayer, crowdrun::CrowdMoments()});
 }
 
 }  // namespace isle

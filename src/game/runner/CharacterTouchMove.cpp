@@ -45,10 +45,10 @@ void CharacterTouchMove::Update() {
 
     // Each check replaces the pending request, so a body already outside is pulled back just inside.
     const Vec3 pos = rgb->Position();
-    if (pos.x > 4.6f) rgb->MovePosition({4.59f, pos.y, pos.z});
-    if (pos.x < -4.6f) rgb->MovePosition({-4.59f, pos.y, pos.z});
-    if (pos.z > -1.1f) rgb->MovePosition({pos.x, pos.y, -1.2f});
-    if (pos.z < -9.7f) rgb->MovePosition({pos.x, pos.y, -9.69f});
+    if (pos.x > boundsMax.x) rgb->MovePosition({boundsMax.x - 0.01f, pos.y, pos.z});
+    if (pos.x < boundsMin.x) rgb->MovePosition({boundsMin.x + 0.01f, pos.y, pos.z});
+    if (pos.z > boundsMax.z) rgb->MovePosition({pos.x, pos.y, boundsMax.z - 0.1f});
+    if (pos.z < boundsMin.z) rgb->MovePosition({pos.x, pos.y, boundsMin.z + 0.01f});
 }
 
 }  // namespace isle

@@ -20,6 +20,10 @@ public:
     Vec3 move{0, 0, 0};
     Vec3 zeroV3{0, 0, 0};
     Plane plane{Vector3::up, Vector3::zero};
+    // The ground the drag keeps the character on (x and z; y is not used): the runner's track by
+    // default, an arena in the crowd run.
+    Vec3 boundsMin{-4.6f, 0, -9.7f};
+    Vec3 boundsMax{4.6f, 0, -1.1f};
 
     void Start() override;
     void Update() override;

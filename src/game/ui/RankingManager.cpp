@@ -8,12 +8,16 @@
 
 namespace isle {
 
-void RankingManager::Start() {
+void RankingManager::Start() { ResetPlayers(); }
+
+void RankingManager::ResetPlayers() {
+    players.clear();
     GUIManager* gui = GUIManager::Instance();
     if (!gui) return;
     allProgressBars = gui->HealthBars;
     for (auto& bar : allProgressBars) {
         if (!bar) continue;
+        bar->gameObject()->SetActive(true);
         auto same = [&](const Entry& e) { return e.first == bar->PlayerID; };
         if (std::any_of(players.begin(), players.end(), same)) {
             // One entry per competitor: a second bar with the same identifier would rank twice.

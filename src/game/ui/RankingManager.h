@@ -26,6 +26,9 @@ public:
     void OnEvent(const GameEvent& e) override;
 
     Routine CheckRanking();
+    // A mode whose levels bring a new field of competitors (the crowd run) lists the screens
+    // manager's bars again, each switched back on; the eliminated of the last level return.
+    void ResetPlayers();
 
 private:
     void Eliminate(std::string_view id);

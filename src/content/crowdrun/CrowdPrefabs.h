@@ -1,0 +1,29 @@
+#pragma once
+// What the crowd run is made of, in primitive shapes: the arenas, the leaders (the player's and
+// the rivals') with their spots, counts, crowns, vision cones and beams, and the bots.
+
+#include <string>
+#include <vector>
+
+#include "content/crowdrun/CrowdLevels.h"
+#include "engine/GameObject.h"
+
+namespace isle {
+class World;
+}
+
+namespace isle::crowdrun {
+
+Color RivalColor(int index);
+// The rival's identifier in the ranking and the elimination: "Enemy1", "Enemy2"...
+std::string RivalId(int index);
+
+// One level's arena, hidden: floor, walls, obstacles and patrol points (into `points`).
+GameObject* BuildArena(World& world, int index, const CrowdLevel& level, std::vector<Ref<Transform>>& points);
+GameObject* BuildPlayerLeader(World& world);
+GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<Transform>>& points, float barMax);
+// The name shown over a rival's head.
+std::string RivalName(GameObject* rival);
+GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, const std::vector<Ref<Transform>>& points);
+
+}  // namespace isle::crowdrun

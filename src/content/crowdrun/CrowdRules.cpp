@@ -1,0 +1,243 @@
+#include "content/crowdrun/CrowdRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/crowdrun/CrowdLevels.h"
+#include "content/crowdrun/CrowdPrefabs.h"
+#include "engine/RectTransform.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "framework/ProgressBarWidget.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "game/core/MyGameManager.h"
+#include "game/enemies/AgentMove.h"
+#include "game/enemies/EnemyMove.h"
+#include "game/enemies/SlowDownRgb.h"
+#include "game/ui/BotCounter.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/RankingManager.h"
+#include "game/ui/TimerWithProgress.h"
+#include "navigation/NavMesh.h"
+#include "navigation/NavMeshAgent.h"
+#include "physics/Physics.h"
+
+namespace isle::crowdrun {
+
+// ---------------------------------------------------------------- referee
+
+void CrowdReferee::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
+        playerOut_ = false;
+        playing_ = true;
+        decided_ = false;
+    } else if (e.Is(events::SectionCompleted) && !e.EventValue && playing_) {
+        // The clock's end: the player wins if still in once the last elimination is through.
+        StartRoutine(Whistle());
+    } else if (e.Is(events::ELEMINATE) && e.HasValue(kPlayerId) && playing_ && !playerOut_) {
+        Debug::Log("Player Death:" + std::string(kPlayerId));
+        playerOut_ = true;
+        if (playerDeath) playerDeath->PlayFeedbacks(player ? player->transform()->Position() : Vec3(0));
+        StartRoutine(PlayerLeaves());
+    }
+}
+
+Routine CrowdReferee::Whistle() {
+    co_await Wait(whistleGrace);
+    if (playerOut_ || decided_) co_return;
+    decided_ = true;
+    playing_ = false;
+    GameEvent::Trigger(events::SectionCompleted, "Player");
+}
+
+Routine CrowdReferee::PlayerLeaves() {
+    co_await Wait(1.5f);
+    if (player) player->SetActive(false);
+    if (decided_) co_return;
+    decided_ = true;
+    playing_ = false;
+    GameEvent::Trigger(events::GameOver, "Player");
+}
+
+// ---------------------------------------------------------------- level setup
+
+int CrowdLevelSetup::BotsThisLevel() const {
+    const auto& t = CrowdLevelTable();
+    const CrowdLevel& l = t[std::clamp(level_, 0, static_cast<int>(t.size()) - 1)];
+    return l.bots + l.drops;
+}
+
+void CrowdLevelSetup::OnEvent(const GameEvent& e) {
+    if (e.Is(events::RESETCAM)) {
+        // Before the next arena is laid out, so nobody of this field is placed on its mesh.
+        ClearField();
+    } else if (e.Is(events::SectionCreated)) {
+        BuildField();
+    } else if (e.Is(events::SectionStart)) {
+        playing_ = true;
+        const CrowdLevel& l = CrowdLevelTable()[level_];
+        float time = static_cast<float>(l.parts * kPartSeconds);
+        if (l.drops > 0) StartRoutine(Drops(l.drops, time / static_cast<float>(l.drops + 1), build_));
+    } else if (e.Is(events::SectionCompleted) || e.Is(events::GameOver)) {
+        playing_ = false;
+    }
+}
+
+void CrowdLevelSetup::ClearField() {
+    ++build_;
+    playing_ = false;
+    for (const Ref<AgentMove>& b : bots_)
+        if (b) {
+            b->gameObject()->SetActive(false);
+            world().Destroy(b->gameObject());
+        }
+    bots_.clear();
+    for (const Ref<GameObject>& r : rivals_)
+        if (r) {
+            r->SetActive(false);
+            world().Destroy(r.Get());
+        }
+    rivals_.clear();
+}
+
+bool CrowdLevelSetup::RandomMeshPoint(float half, Vec3& out) {
+    for (int tries = 0; tries < 20; ++tries) {
+        Vec3 p(Random::Range(-half + 1.5f, half - 1.5f), 0, Random::Range(-half + 1.5f, half - 1.5f));
+        Vec3 on;
+        if (!NavMesh::SamplePosition(p, 1.f, on)) continue;
+        bool clear = true;
+        if (player && glm::distance(on, player->transform()->Position()) < 3.f) clear = false;
+        for (const Ref<GameObject>& r : rivals_)
+            if (r && r->activeSelf() && glm::distance(on, r->transform()->Position()) < 3.f) clear = false;
+        if (!clear) continue;
+        out = on;
+        return true;
+    }
+    return false;
+}
+
+AgentMove* CrowdLevelSetup::SpawnBot(Vec3 at, bool parachute) {
+    GameObject* bot = BuildBot(world(), botsRoot.Get(), at, parachute, levelPoints[level_]);
+    auto* move = bot->GetComponent<AgentMove>();
+    bots_.emplace_back(move);
+    return move;
+}
+
+void CrowdLevelSetup::BuildField() {
+    const auto& table = CrowdLevelTable();
+    level_ = std::clamp(MyGameManager::CurLevelNum, 0, static_cast<int>(table.size()) - 1);
+    const CrowdLevel& l = table[level_];
+    ClearField();
+
+    if (LevelSectionSpawner* builder = LevelSectionSpawner::Instance()) builder->PatrollPoints = levelPoints[level_];
+    const float barMax = static_cast<float>(l.bots + l.drops);
+
+    // The player starts near the south edge, the rivals round the arena.
+    if (player) {
+        player->SetActive(true);
+        player->transform()->SetPosition({0, 0, -l.arenaHalf * 0.55f});
+        if (auto* c = player->GetComponent<BotCounter>()) {
+            c->barMax = barMax;
+            c->SetNumOfBots(0);
+        }
+    }
+    std::vector<Ref<ProgressBarWidget>> bars{playerBar};
+    for (int i = 0; i < static_cast<int>(rivalBars.size()); ++i) {
+        const bool in = i < l.rivals;
+        if (rivalBars[i]) rivalBars[i]->gameObject()->SetActive(in);
+        if (!in) continue;
+        float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / static_cast<float>(l.rivals);
+        Vec3 at(std::sin(a) * l.arenaHalf * 0.55f, 0, std::cos(a) * l.arenaHalf * 0.55f);
+        Vec3 on = at;
+        NavMesh::SamplePosition(at, 3.f, on);
+        GameObject* r = BuildRival(world(), i, on, levelPoints[level_], barMax);
+        rivals_.emplace_back(r);
+        if (rivalBars[i]) {
+            bars.push_back(rivalBars[i]);
+            if (auto* caption = rivalBars[i]->gameObject()->GetComponentInChildren<TextLabel>())
+                caption->SetText(RivalName(r));
+        }
+    }
+    if (GUIManager* gui = GUIManager::Instance()) {
+        for (auto& b : bars)
+            if (b) gui->UpdateHealthBar(0, 0, 1, b->PlayerID);
+        gui->HealthBars = bars;
+    }
+    if (RankingManager* ranking = RankingManager::Instance()) ranking->ResetPlayers();
+
+    for (int i = 0; i < l.bots; ++i) {
+        Vec3 at;
+        if (RandomMeshPoint(l.arenaHalf, at)) SpawnBot(at, false);
+    }
+    if (timer) {
+        timer->StartTime = static_cast<float>(l.parts * kPartSeconds);
+        timer->partTile = l.parts;
+    }
+}
+
+Routine CrowdLevelSetup::Drops(int count, float every, int build) {
+    for (int i = 0; i < count; ++i) {
+        co_await Wait(every);
+        if (build != build_ || !playing_) co_return;
+        Vec3 at;
+        if (!RandomMeshPoint(CrowdLevelTable()[level_].arenaHalf, at)) continue;
+        SpawnBot(at + Vec3(0, 14, 0), true);
+    }
+}
+
+// ---------------------------------------------------------------- parachutes
+
+void ParachuteLanding::FixedUpdate() {
+    if (landed_) return;
+    auto* body = GetComponent<RigidBody>();
+    if (!body || body->Position().y > groundY + 0.05f) return;
+    landed_ = true;
+    body->SetVelocity(Vec3(0));
+    body->SetKinematic(true);
+    Vec3 p = transform()->Position();
+    transform()->SetPosition({p.x, groundY, p.z});
+    transform()->SetRotation(Quat(1, 0, 0, 0));
+    if (auto* slow = GetComponent<SlowDownRgb>()) slow->SetEnabled(false);
+    if (chute) chute->SetActive(false);
+    if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(true);
+    if (auto* move = GetComponent<AgentMove>()) move->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------- camera and small helpers
+
+void CrowdCamera::LateUpdate() {
+    if (!target) return;
+    float crowd = counter ? static_cast<float>(std::min(counter->numOfBots, 60)) : 0.f;
+    Vec3 want = target->Position() + offset * (1.f + crowd / 60.f * 0.7f);
+    Vec3 pos = transform()->Position();
+    float k = 1.f - std::exp(-4.f * Time::DeltaTime());
+    pos += (want - pos) * k;
+    transform()->SetPosition(pos);
+    transform()->SetRotation(math::LookRotation(target->Position() + Vec3(0, 0, 2) - pos, Vector3::up));
+}
+
+void FaceMotion::LateUpdate() {
+    Vec3 p = transform()->Position();
+    if (has_) {
+        Vec3 d = p - last_;
+        d.y = 0;
+        if (glm::dot(d, d) > 1e-5f) {
+            Quat want = math::LookRotation(d, Vector3::up);
+            transform()->SetRotation(glm::slerp(transform()->Rotation(), want, 0.25f));
+        }
+    }
+    last_ = p;
+    has_ = true;
+}
+
+void StackChildren::LateUpdate() {
+    float y = 0;
+    for (Transform* child : transform()->Children()) {
+        if (!child->gameObject()->activeSelf()) continue;
+        if (auto* r = child->gameObject()->GetComponent<RectTransform>()) r->anchoredPosition.y = y;
+        y -= step;
+    }
+}
+
+}  // namespace isle::crowdrun

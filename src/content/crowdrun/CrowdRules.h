@@ -1,0 +1,124 @@
+#pragma once
+// The crowd run's scene glue: who wins and who loses, the field of each level (bots, rivals, the
+// clock), bots parachuting in, and the camera over the player's crowd.
+
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/TextLabel.h"
+#include "framework/FeedbackPlayer.h"
+#include "framework/GameEvent.h"
+
+namespace isle {
+class AgentMove;
+class BotCounter;
+class ProgressBarWidget;
+class TimerWithProgress;
+}  // namespace isle
+
+namespace isle::crowdrun {
+
+inline constexpr const char* kSceneName = "CrowdRun";
+inline constexpr const char* kPlayerId = "Player1";
+inline constexpr int kBotLayer = 9;
+
+// Won when the clock ends with the player still in; lost when the player is eliminated. The
+// eliminated player plays its death and leaves before the death screen.
+class CrowdReferee : public Component, public EventListener<GameEvent> {
+public:
+    Ref<GameObject> player;
+    Ref<FeedbackPlayer> playerDeath;
+    // The last elimination falls with the final whistle; it is counted before the win.
+    float whistleGrace = 0.3f;
+
+    // Runs inside the bus's delivery; raises the level's end a moment later.
+    void OnEvent(const GameEvent& e) override;
+
+    bool playerOut() const { return playerOut_; }
+    bool playing() const { return playing_; }
+
+private:
+    Routine Whistle();
+    Routine PlayerLeaves();
+    bool playerOut_ = false;
+    bool playing_ = false;
+    bool decided_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
+};
+
+// Lays out each level's field once the builder has laid out its arena: the player at its start,
+// the level's rivals and free bots on the mesh, the ranking bars of those in, and the clock; during
+// play, bots parachute in.
+class CrowdLevelSetup : public Component, public EventListener<GameEvent> {
+public:
+    Ref<GameObject> player;
+    Ref<ProgressBarWidget> playerBar;
+    std::vector<Ref<ProgressBarWidget>> rivalBars;
+    Ref<TimerWithProgress> timer;
+    std::vector<std::vector<Ref<Transform>>> levelPoints;  // per level
+    Ref<Transform> botsRoot;
+
+    // Runs inside the bus's delivery; builds the field of the level just laid out.
+    void OnEvent(const GameEvent& e) override;
+
+    const std::vector<Ref<AgentMove>>& Bots() const { return bots_; }
+    const std::vector<Ref<GameObject>>& Rivals() const { return rivals_; }
+    int LevelIndex() const { return level_; }
+    int BotsThisLevel() const;
+
+private:
+    void BuildField();
+    void ClearField();
+    AgentMove* SpawnBot(Vec3 at, bool parachute);
+    bool RandomMeshPoint(float half, Vec3& out);
+    Routine Drops(int count, float every, int build);
+
+    std::vector<Ref<AgentMove>> bots_;
+    std::vector<Ref<GameObject>> rivals_;
+    int level_ = 0;
+    int build_ = 0;  // ends the drops of a level left behind
+    bool playing_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
+};
+
+// A bot falling under its parachute becomes a walking bot when it touches the ground.
+class ParachuteLanding : public Component {
+public:
+    Ref<GameObject> chute;
+    float groundY = 0;
+    void FixedUpdate() override;
+    bool landed() const { return landed_; }
+
+private:
+    bool landed_ = false;
+};
+
+// Keeps the camera over the player's crowd, a little higher as the crowd grows.
+class CrowdCamera : public Component {
+public:
+    Ref<Transform> target;
+    Ref<BotCounter> counter;
+    Vec3 offset{0, 17, -12};
+    void LateUpdate() override;
+};
+
+// Turns a dragged leader towards where it goes.
+class FaceMotion : public Component {
+public:
+    void LateUpdate() override;
+
+private:
+    Vec3 last_{0, 0, 0};
+    bool has_ = false;
+};
+
+// Lays the ranking bars out top to bottom in their sibling order, which the ranking changes.
+class StackChildren : public Component {
+public:
+    float step = 44;
+    void LateUpdate() override;
+};
+
+}  // namespace isle::crowdrun
