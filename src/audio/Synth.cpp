@@ -40,11 +40,30 @@ float Envelope(const SynthLayer& l, float t) {
     return 0;
 }
 
-float Oscillator(Wave wave, float phase, float duty, float noiseValue) {
+// Smooths a wave's jump over the sample either side of it, so high notes do not fold back
+// into harsh tones below them.
+float Blep(float t, float inc) {
+    if (t < inc) {
+        t /= inc;
+        return t + t - t * t - 1.f;
+    }
+    if (t > 1.f - inc) {
+        t = (t - 1.f) / inc;
+        return t * t + t + t + 1.f;
+    }
+    return 0;
+}
+
+float Oscillator(Wave wave, float phase, float inc, float duty, float noiseValue) {
     switch (wave) {
         case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Square: return phase < duty ? 1.f : -1.f;
-        case Wave::Saw: return 2.f * phase - 1.f;
+        case Wave::Square: {
+            float s = phase < duty ? 1.f : -1.f;
+            float fall = phase - duty;
+            if (fall < 0) fall += 1.f;
+            return s + Blep(phase, inc) - Blep(fall, inc);
+        }
+        case Wave::Saw: return 2.f * phase - 1.f - Blep(phase, inc);
         case Wave::Triangle: return phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase;
         case Wave::Noise: return noiseValue;
     }
@@ -133,7 +152,8 @@ float LayerVoice::Next() {
     float hz = static_cast<float>(hz_);
     hz_ *= pitchStep_;
     if (l.vibratoDepth > 0) hz *= std::exp2(l.vibratoDepth * std::sin(kTwoPi * l.vibratoHz * t_) / 12.f);
-    phase_ += hz * dt_;
+    const float inc = l.wave == Wave::Noise ? hz * dt_ : std::min(0.5f, hz * dt_);
+    phase_ += inc;
     if (phase_ >= 1.f) {
         phase_ -= std::floor(phase_);
         Noise n(0);
@@ -141,7 +161,7 @@ float LayerVoice::Next() {
         noiseValue_ = n.Next();
         noise_ = n.state;
     }
-    float s = Oscillator(l.wave, phase_, l.duty, noiseValue_);
+    float s = Oscillator(l.wave, phase_, inc, l.duty, noiseValue_);
     if (l.lowPassHz > 0) {
         float f = 2.f * std::sin(std::numbers::pi_v<float> * std::min(static_cast<float>(cutoff_), cutoffLimit_) * dt_);
         cutoff_ *= cutoffStep_;
