@@ -10,6 +10,8 @@ class Image : public Component {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // The outline a simple image covers: its rectangle, or the ellipse inside it (joystick discs).
+    enum class Outline { Rectangle, Ellipse };
     // Horizontal: Left, Right; Vertical: Bottom, Top; Radial360: Bottom, Right, Top, Left.
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1, RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
 
@@ -17,6 +19,7 @@ public:
 
     Color color = Color::White();
     Type type = Type::Simple;
+    Outline outline = Outline::Rectangle;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;    // 0..1 of the fill shown; read clamped
     int fillOrigin = 0;

@@ -12,6 +12,18 @@ void Box(float x0, float y0, float x1, float y1, std::vector<Vec2>& out) {
 }  // namespace
 
 void ImageTriangles(const Image& image, const Rect& r, std::vector<Vec2>& out) {
+    if (image.type == Image::Type::Simple && image.outline == Image::Outline::Ellipse) {
+        // Enough segments that a thumb-sized disc reads round.
+        constexpr int kSegments = 40;
+        const Vec2 c = r.center();
+        const Vec2 radius{r.width * 0.5f, r.height * 0.5f};
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+            const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+            out.insert(out.end(), {c, c + radius * Vec2{std::cos(a0), std::sin(a0)}, c + radius * Vec2{std::cos(a1), std::sin(a1)}});
+        }
+        return;
+    }
     if (image.type == Image::Type::Simple) {
         Box(r.xMin(), r.yMin(), r.xMax(), r.yMax(), out);
         return;

@@ -1,0 +1,32 @@
+#pragma once
+// Puts every body below it back where it stood at the start whenever a level is prepared.
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "framework/GameEvent.h"
+
+namespace isle {
+
+class RigidBody;
+
+class ResetMyPosAndRot : public Component, public EventListener<GameEvent> {
+public:
+    bool IsKinematicAfterReset = true;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Runs inside the bus's delivery; only moves bodies.
+    void OnEvent(GameEvent e) override;
+
+    void ResetAll();
+    size_t recorded() const { return bodies.size(); }
+
+private:
+    std::vector<Ref<RigidBody>> bodies;
+    std::vector<Vec3> positions;  // local
+    std::vector<Quat> rotations;  // world
+};
+
+}  // namespace isle
