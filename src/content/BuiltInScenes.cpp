@@ -4,6 +4,7 @@
 #include "content/autoplay/Moments.h"
 #include "content/crowdrun/CrowdAutoPlayer.h"
 #include "content/crowdrun/CrowdRunScene.h"
+#include "content/bombdrive/BombDriveScene.h"
 #include "content/demo/DemoScene.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/World.h"
@@ -17,6 +18,7 @@ void RegisterBuiltInScenes(SceneRegistry& registry) {
                             [](World& world) { world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>(); },
                             autoplay::RaceMoments()});
     registry.Add("CrowdRun", SceneEntry{crowdrun::BuildCrowdRunScene, crowdrun::AddCrowdAutoPlayer, crowdrun::CrowdMoments()});
+    registry.Add(bombdrive::kSceneName, SceneEntry{bombdrive::BuildBombDriveScene, bombdrive::AddDriveAutoPlayer, bombdrive::DriveMoments()});
 }
 
 }  // namespace isle

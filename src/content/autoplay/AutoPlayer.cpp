@@ -20,8 +20,6 @@
 
 namespace isle::autoplay {
 
-namespace {
-
 // A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
 bool Tappable(Button* b, World& w) {
     if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
@@ -32,8 +30,16 @@ bool Tappable(Button* b, World& w) {
     return w.GetSystem<GuiSystem>().ButtonAt(rect->ScreenRect().center()) == b;
 }
 
-Vec2 Center(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center(); }
+Button* FirstTappable(World& w, std::vector<Button*>& scratch) {
+    scratch.clear();
+    w.FindObjectsOfType<Button>(scratch);
+    for (Button* b : scratch)
+        if (Tappable(b, w)) return b;
+    return nullptr;
+}
 
+namespace {
+Vec2 Center(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center(); }
 }  // namespace
 
 float AutoPlayer::slowness() const {
@@ -46,13 +52,7 @@ ThrowController* AutoPlayer::PlayerThrower() const {
     return player ? player->GetComponent<ThrowController>() : nullptr;
 }
 
-Button* AutoPlayer::TappableButton() const {
-    buttons_.clear();
-    world().FindObjectsOfType<Button>(buttons_);
-    for (Button* b : buttons_)
-        if (Tappable(b, world())) return b;
-    return nullptr;
-}
+Button* AutoPlayer::TappableButton() const { return FirstTappable(world(), buttons_); }
 
 bool AutoPlayer::CanThrow(const ThrowController& t) const {
     return !t.IsDead && !t.notReady && !t.runNow && t.hasWeapon && !t.pulling && t.weaponScript;

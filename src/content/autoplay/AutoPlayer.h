@@ -13,11 +13,17 @@
 
 namespace isle {
 class Button;
+class World;
 class RagdollScript;
 class ThrowController;
 }  // namespace isle
 
 namespace isle::autoplay {
+
+// A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
+bool Tappable(Button* b, World& w);
+// The first such button of the world, or none; `scratch` is reused between calls.
+Button* FirstTappable(World& w, std::vector<Button*>& scratch);
 
 class AutoPlayer : public Component {
 public:

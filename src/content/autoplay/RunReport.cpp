@@ -32,17 +32,32 @@ void RunReport::OnEvent(const GameEvent& e) {
     }
     // The first ending after a start decides; a late completion of a finished level is not a level.
     if (!levelOpen_) return;
-    if (e.Is(events::SectionCompleted)) EndLevel(e.HasValue("Player") ? "won" : "ended");
+    // A completion without a winner may be decided in the same delivery (a clock's end is turned
+    // into a won or lost level by the mode's referee): it ends the level only if nothing decides
+    // before the frame is out.
+    if (e.Is(events::SectionCompleted) && !e.HasValue("Player")) {
+        if (!undecided_) undecidedAt_ = Time::GameTime();
+        undecided_ = true;
+        return;
+    }
+    if (e.Is(events::SectionCompleted)) EndLevel("won");
     else if (e.Is(events::GameOver) && e.HasValue("Player")) EndLevel("lost");
 }
 
+void RunReport::LateUpdate() {
+    if (undecided_ && levelOpen_) EndLevel("ended");
+    undecided_ = false;
+}
+
 void RunReport::EndLevel(std::string_view result) {
+    const double endedAt = undecided_ ? undecidedAt_ : Time::GameTime();
+    undecided_ = false;
     levelOpen_ = false;
     ++levelsEnded_;
     lastEndAt_ = Time::GameTime();
     const MyGameManager* gm = MyGameManager::Instance();
     if (out) {
-        *out << LevelLine(shownLevel_, result, static_cast<float>(Time::GameTime() - startedAt_),
+        *out << LevelLine(shownLevel_, result, static_cast<float>(endedAt - startedAt_),
                           gm ? gm->scorePlayer() : 0)
              << '\n';
         out->flush();

@@ -26,6 +26,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void LateUpdate() override;
     // Runs inside the bus's delivery; only prints and counts.
     void OnEvent(const GameEvent& e) override;
 
@@ -36,6 +37,8 @@ private:
     void EndLevel(std::string_view result);
 
     bool levelOpen_ = false;
+    bool undecided_ = false;  // a completion without a winner, waiting for the frame's end
+    double undecidedAt_ = 0;
     int shownLevel_ = 0;
     double startedAt_ = 0;
     double lastEndAt_ = 0;

@@ -53,9 +53,7 @@ void FinishScreen::Hide() {
     });
 }
 
-namespace {
-
-constexpr Vec2 kReference{540, 1170};
+namespace parts {
 
 GameObject* Element(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject* go = World::Require().CreateObject(std::move(name), parent.transform());
@@ -78,7 +76,7 @@ GameObject* Canvas_(std::string name, int order) {
     return go;
 }
 
-Image* Fill(GameObject& go, Color color, bool catchesTaps = false) {
+Image* Fill(GameObject& go, Color color, bool catchesTaps) {
     return go.AddComponent<Image>([&](Image& i) {
         i.color = color;
         i.raycastTarget = catchesTaps;
@@ -86,7 +84,7 @@ Image* Fill(GameObject& go, Color color, bool catchesTaps = false) {
 }
 
 TextLabel* Label(GameObject& parent, std::string name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
-                 float fontSize, Color color = Color::White()) {
+                 float fontSize, Color color) {
     GameObject* go = Element(parent, std::move(name), anchor, position, size);
     return go->AddComponent<TextLabel>([&](TextLabel& t) {
         t.text = std::move(text);
@@ -98,7 +96,6 @@ TextLabel* Label(GameObject& parent, std::string name, std::string text, Vec2 an
     });
 }
 
-// A full-screen panel faded by its canvas group, hidden until the screens manager shows it.
 GameObject* Panel(GameObject& canvas, std::string name, Color tint, bool shown) {
     GameObject* go = World::Require().CreateObject(std::move(name), canvas.transform());
     go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
@@ -136,7 +133,9 @@ ProgressBarWidget* Bar(GameObject& parent, std::string name, std::string playerI
     return bar;
 }
 
-}  // namespace
+}  // namespace parts
+
+using namespace parts;
 
 Screens BuildScreens(GUIManager& gui) {
     Screens s;

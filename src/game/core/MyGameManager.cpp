@@ -76,6 +76,10 @@ void MyGameManager::OnEvent(const GameEvent& e) {
     } else if (e.Is(events::PointUser)) {
         ScorePlayer += 1;
         ScoreUpdate();
+    } else if (e.Is("PointEnemy")) {
+        // The opponents' point: a bomb in the player's own zone (the vehicle mode).
+        ScoreEnemy += 1;
+        if (gui) gui->SetEnemyScore(std::to_string(ScoreEnemy));
     } else if (e.Is(LevelSectionSpawner::SectionCompleted) && e.HasValue("Player")) {
         // A won level is decided: an opponent who finishes its run afterwards must not lose it.
         isChecking = true;

@@ -1,0 +1,128 @@
+#include "content/bombdrive/ComputerDriver.h"
+
+#include <cmath>
+
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "game/vehicles/BombRelease.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace isle::bombdrive {
+
+float ThrowFactor(const BombRelease& release, float bombMass) {
+    return release.bombSpeed * Time::FixedDeltaTime() / (bombMass > 0 ? bombMass : 1.f);
+}
+
+Vec3 LandingPoint(Vec3 holder, Vec3 velocity, float throwFactor) {
+    const Vec3 v = velocity * throwFactor;
+    const float g = 9.81f;
+    const float h = std::max(holder.y - 0.35f, 0.f);
+    // Time to fall h with the starting vertical speed.
+    const float t = (v.y + std::sqrt(v.y * v.y + 2 * g * h)) / g;
+    return {holder.x + v.x * t, 0, holder.z + v.z * t};
+}
+
+DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf) {
+    DriveAim out;
+    const Transform* t = vehicle.transform();
+    Vec3 forward = t->Forward();
+    forward.y = 0;
+    forward = math::Normalized(forward);
+    Vec3 to = aim - t->Position();
+    to.y = 0;
+    const float distance = math::Magnitude(to);
+    if (distance > 0.01f) {
+        const Vec3 dir = to / distance;
+        const float cross = forward.z * dir.x - forward.x * dir.z;  // > 0: the aim is to the right
+        const float angle = std::atan2(cross, glm::dot(forward, dir)) * kRad2Deg;
+        out.steer = math::Clamp(angle / 25.f, -1, 1);
+    }
+    const Vec3 holder = release.bombHolder ? release.bombHolder->Position() : t->Position();
+    out.landing = LandingPoint(holder, vehicle.Velocity(), ThrowFactor(release, 2.f));
+    const float margin = zoneHalf * 0.8f;
+    out.release = std::abs(out.landing.x - zone.x) < margin && std::abs(out.landing.z - zone.z) < margin &&
+                  math::Magnitude(vehicle.Velocity()) > 4.f;
+    return out;
+}
+
+void ComputerDriver::OnEnable() {
+    wait_ = 0.5f;
+    holding_ = false;
+    stuck_ = reversing_ = held_ = 0;
+    if (vehicle) vehicle->ControlTouch(false);
+    NewAim();
+}
+
+void ComputerDriver::NewAim() {
+    // A weak driver aims up to the zone's edge; a strong one near its middle.
+    const float spread = zoneHalf * (1.1f - skill);
+    aimError_ = {Random::Range(-spread, spread), 0, Random::Range(-spread, spread)};
+}
+
+Transform* ComputerDriver::Target() const {
+    Transform* best = nullptr;
+    float bestD = 1e9f;
+    for (const auto& z : zones) {
+        if (!z || !z->gameObject()->activeInHierarchy()) continue;
+        const float d = math::Distance(z->Position(), vehicle->transform()->Position());
+        if (d < bestD) {
+            bestD = d;
+            best = z.Get();
+        }
+    }
+    return best;
+}
+
+void ComputerDriver::Update() {
+    if (!vehicle || !release) return;
+    const float dt = Time::DeltaTime();
+    if (!vehicle->controllable) {
+        holding_ = false;
+        vehicle->ControlTouch(false);
+        return;
+    }
+    Transform* zone = Target();
+    if (!zone) {
+        vehicle->ControlTouch(false);
+        return;
+    }
+    if (reversing_ > 0) {
+        reversing_ -= dt;
+        vehicle->ControlTouch(false);
+        vehicle->ControlBrake();
+        vehicle->ControlSteer(1);
+        return;
+    }
+    if (wait_ > 0) {
+        wait_ -= dt;
+        return;
+    }
+    const DriveAim aim = AimAt(*vehicle, *release, zone->Position() + aimError_, zone->Position(), zoneHalf);
+    if (!holding_) {
+        holding_ = true;
+        held_ = 0;
+        vehicle->ControlTouch(true);
+    }
+    held_ += dt;
+    vehicle->ControlSteer(aim.steer);
+    if (aim.release && held_ > 0.3f) {
+        holding_ = false;
+        vehicle->ControlTouch(false);
+        ++throws_;
+        NewAim();
+        // A moment to look before the next run: longer for a weak driver.
+        wait_ = 0.25f + (1.f - skill) * Random::Range(0.4f, 1.6f);
+        return;
+    }
+    // Pressed against a wall or a block: back off and turn.
+    const float speed = math::Magnitude(vehicle->Velocity());
+    stuck_ = speed < 1.5f && held_ > 1.f ? stuck_ + dt : 0;
+    if (stuck_ > 1.f) {
+        stuck_ = 0;
+        reversing_ = 0.9f;
+        holding_ = false;
+        vehicle->ControlTouch(false);
+    }
+}
+
+}  // namespace isle::bombdrive

@@ -1,0 +1,258 @@
+#include "content/bombdrive/DriveAutoPlayer.h"
+
+#include <cmath>
+
+#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Moments.h"
+#include "content/autoplay/Skill.h"
+#include "content/bombdrive/Arena.h"
+#include "content/bombdrive/BombDriveScene.h"
+#include "content/bombdrive/ComputerDriver.h"
+#include "content/bombdrive/Rules.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "framework/Joystick.h"
+#include "game/ui/GUIManager.h"
+#include "game/vehicles/BombRelease.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/vehicles/VehicleCamera.h"
+#include "physics/RigidBody.h"
+
+namespace isle::bombdrive {
+
+namespace {
+
+Vehicle* LocalVehicle(World& w, int index) {
+    const DriveLevelSetup* setup = w.FindObjectOfType<DriveLevelSetup>();
+    if (!setup || index >= static_cast<int>(setup->locals.size())) return nullptr;
+    Vehicle* v = setup->locals[static_cast<size_t>(index)].vehicle.Get();
+    return v && v->isActiveAndEnabled() ? v : nullptr;
+}
+
+Vec2 Centre(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center(); }
+
+bool HudShown() {
+    GUIManager* gui = GUIManager::Instance();
+    return gui && gui->HUDMainCanvas && autoplay::PanelShown(Ref<GameObject>(gui->HUDMainCanvas->gameObject()));
+}
+
+}  // namespace
+
+void DriveAutoPlayer::SetKey(Key k, bool down) {
+    bool& held = keys_[static_cast<int>(k)];
+    if (held == down) return;
+    held = down;
+    world().input().QueueKey(k, down);
+}
+
+bool DriveAutoPlayer::ZoneFor(const Vehicle& v, Vec3& zone) const {
+    // The rival zone nearest ahead of the car, the nearest of all when none is ahead.
+    const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
+    if (!setup) return false;
+    float best = 1e9f;
+    bool found = false;
+    const Vec3 p = v.transform()->Position();
+    const Vec3 f = v.transform()->Forward();
+    for (const auto& o : setup->opponents) {
+        if (!o.zone || !o.zone->activeInHierarchy()) continue;
+        const Vec3 c = o.zone->transform()->Position();
+        const Vec3 to = c - p;
+        float d = math::Magnitude(Vec3(to.x, 0, to.z));
+        if (glm::dot(to, f) < 0) d += 25;  // behind: worth a turn only when nothing is ahead
+        if (d < best) {
+            best = d;
+            zone = c;
+            found = true;
+        }
+    }
+    return found;
+}
+
+Button* DriveAutoPlayer::ChooseButton() {
+    buttons_.clear();
+    world().FindObjectsOfType<Button>(buttons_);
+    const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
+    const int wanted = twoPlayerLevel > 0 && levelsStarted_ + 1 == twoPlayerLevel ? 2 : 1;
+    Button* other = nullptr;
+    for (Button* b : buttons_) {
+        if (!autoplay::Tappable(b, world())) continue;
+        if (b->gameObject()->name == "PlayersButton") {
+            // A person sets the number of players before going.
+            if (setup && setup->localPlayers() != wanted) return b;
+            continue;
+        }
+        other = b;
+    }
+    return other;
+}
+
+void DriveAutoPlayer::Update() {
+    const float dt = Time::DeltaTime();
+    InputState& input = world().input();
+    const DriveReferee* referee = world().FindObjectOfType<DriveReferee>();
+    const bool playing = referee && referee->playing();
+    if (playing && !wasPlaying_) ++levelsStarted_;
+    wasPlaying_ = playing;
+
+    if (phase_ == Phase::Tapping) {
+        input.QueuePointerUp(tapAt_);
+        ++taps_;
+        phase_ = Phase::Idle;
+        return;
+    }
+    if (!playing) {
+        if (phase_ == Phase::Holding) input.QueuePointerUp(pressAt_);
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(static_cast<Key>(k), false);
+        p2Holding_ = false;
+        phase_ = Phase::Idle;
+        if (Button* b = ChooseButton()) {
+            if (seen_.Get() != b) {
+                seen_ = Ref<Button>(b);
+                waited_ = 0;
+            }
+            waited_ += dt;
+            if (waited_ >= tapDelay) {
+                tapAt_ = Centre(b);
+                input.QueuePointerDown(tapAt_);
+                phase_ = Phase::Tapping;
+                seen_ = Ref<Button>();
+                waited_ = 0;
+            }
+        }
+        return;
+    }
+    if (!HudShown()) return;
+    Drive(dt);
+    SecondPlayer(dt);
+}
+
+void DriveAutoPlayer::Drive(float dt) {
+    InputState& input = world().input();
+    Vehicle* v = LocalVehicle(world(), 0);
+    auto* joystick = world().FindObjectOfType<Joystick>();
+    auto* release = v ? v->GetComponent<BombRelease>() : nullptr;
+    Vec3 zone;
+    if (!v || !joystick || !release || !ZoneFor(*v, zone)) return;
+    auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
+
+    switch (phase_) {
+        case Phase::Idle:
+        case Phase::Resting: {
+            timer_ -= dt;
+            if (phase_ == Phase::Resting && timer_ > 0) return;
+            // The finger lands in the joystick's area, where the thumb rests.
+            const Rect area = joystick->GetComponent<RectTransform>()->ScreenRect();
+            pressAt_ = {area.x + area.width * 0.4f, area.y + area.height * 0.35f};
+            input.QueuePointerDown(pressAt_);
+            phase_ = Phase::Holding;
+            held_ = 0;
+            stuck_ = 0;
+            // Where in the zone this throw goes: the middle for an expert, off it for a weaker hand.
+            const Vec2 s = skill ? skill->AimScatter(1.f) : Vec2{0, 0};
+            scatter_ = {s.x * 30.f, 0, s.y * 30.f};
+            return;
+        }
+        case Phase::Holding: {
+            held_ += dt;
+            const DriveAim aim = AimAt(*v, *release, zone + scatter_, zone, arena::ZoneHalf);
+            float radius = 60;
+            if (joystick->background) radius = joystick->background->ScreenRect().width * 0.5f * joystick->handleRange;
+            // The knob goes right of the base to turn right; a little up, as a thumb pushes forward.
+            input.QueuePointerMove(pressAt_ + Vec2{aim.steer * radius * 0.95f, radius * 0.35f});
+            if (aim.release && held_ > 0.35f) {
+                input.QueuePointerUp(pressAt_);
+                ++throws_;
+                phase_ = Phase::Resting;
+                timer_ = 0.2f + (skill ? skill->ReactionTime() * 0.5f : 0.f);
+                return;
+            }
+            const float speed = math::Magnitude(v->Velocity());
+            stuck_ = speed < 1.5f && held_ > 1.f ? stuck_ + dt : 0;
+            if (stuck_ > 0.8f) {
+                input.QueuePointerUp(pressAt_);
+                phase_ = Phase::Backing;
+                timer_ = 0.9f;
+            }
+            return;
+        }
+        case Phase::Backing:
+            timer_ -= dt;
+            SetKey(Key::Down, timer_ > 0);
+            SetKey(Key::Left, timer_ > 0);
+            if (timer_ <= 0) phase_ = Phase::Resting;
+            return;
+        case Phase::Tapping: return;
+    }
+}
+
+void DriveAutoPlayer::SecondPlayer(float dt) {
+    Vehicle* v = LocalVehicle(world(), 1);
+    auto* release = v ? v->GetComponent<BombRelease>() : nullptr;
+    Vec3 zone;
+    if (!v || !release || !ZoneFor(*v, zone)) {
+        SetKey(Key::LeftShift, false);
+        SetKey(Key::A, false);
+        SetKey(Key::D, false);
+        return;
+    }
+    if (p2Wait_ > 0) {
+        p2Wait_ -= dt;
+        return;
+    }
+    const DriveAim aim = AimAt(*v, *release, zone, zone, arena::ZoneHalf);
+    if (!p2Holding_) {
+        p2Holding_ = true;
+        SetKey(Key::LeftShift, true);
+        return;
+    }
+    SetKey(Key::A, aim.steer < -0.25f);
+    SetKey(Key::D, aim.steer > 0.25f);
+    if (aim.release) {
+        SetKey(Key::LeftShift, false);
+        SetKey(Key::A, false);
+        SetKey(Key::D, false);
+        p2Holding_ = false;
+        p2Wait_ = 0.4f;
+    }
+}
+
+// --- the scene's entry --------------------------------------------------------------------------
+
+void AddDriveAutoPlayer(World& world) { world.CreateObject("AutoPlayer")->AddComponent<DriveAutoPlayer>(); }
+
+std::vector<SceneMoment> DriveMoments() {
+    std::vector<SceneMoment> moments = autoplay::ScreenMoments();
+    auto at = moments.begin() + 1;
+    // Driving with the joystick held, the display up.
+    at = moments.insert(at, SceneMoment{"drive", 30, [](World& w) {
+        Vehicle* v = LocalVehicle(w, 0);
+        auto* joystick = w.FindObjectOfType<Joystick>();
+        return v && joystick && joystick->IsHeld() && v->isDragging() && HudShown() && math::Magnitude(v->Velocity()) > 6.f;
+    }});
+    // A thrown bomb of the player's in the air.
+    at = moments.insert(at + 1, SceneMoment{"bomb", 8, [](World& w) {
+        Vehicle* v = LocalVehicle(w, 0);
+        auto* release = v ? v->GetComponent<BombRelease>() : nullptr;
+        GameObject* bomb = release ? release->readiedBomb() : nullptr;
+        if (!bomb || !bomb->activeInHierarchy() || bomb->transform()->Parent() || !HudShown()) return false;
+        auto* rb = bomb->GetComponent<RigidBody>();
+        return rb && !rb->IsKinematic() && bomb->transform()->Position().y > 0.9f;
+    }});
+    // Two views on the screen, both cars out.
+    moments.insert(at + 1, SceneMoment{"split", 40, [](World& w) {
+        Vehicle* a = LocalVehicle(w, 0);
+        Vehicle* b = LocalVehicle(w, 1);
+        if (!a || !b || !HudShown()) return false;
+        auto* ca = a->GetComponent<VehicleCamera>();
+        auto* cb = b->GetComponent<VehicleCamera>();
+        return ca && cb && ca->vehicleCamera && cb->vehicleCamera && ca->vehicleCamera->isActiveAndEnabled() &&
+               cb->vehicleCamera->isActiveAndEnabled() && ca->vehicleCamera->rect.height < 0.6f;
+    }});
+    return moments;
+}
+
+}  // namespace isle::bombdrive

@@ -1,0 +1,39 @@
+#pragma once
+// The bomb drive's screens and display: the start screen (with the two-player switch), the level
+// card, the won and death screens, and during play the scores, the clock, the joystick, the jump
+// button and the laser's reticle.
+
+#include "engine/GameObject.h"
+
+namespace isle {
+class Button;
+class GUIManager;
+class HoldButton;
+class Image;
+class Joystick;
+class TextLabel;
+}  // namespace isle
+
+namespace isle::bombdrive {
+
+class DriveLevelSetup;
+
+struct DriveScreens {
+    GameObject* hud = nullptr;
+    Button* startButton = nullptr;
+    Button* levelButton = nullptr;
+    Button* continueButton = nullptr;
+    Button* retryButton = nullptr;
+    Button* playersButtons[2] = {};  // on the start screen and on the level card
+    Joystick* joystick = nullptr;
+    HoldButton* jumpButton = nullptr;
+    Image* reticle = nullptr;
+    Image* clockFill = nullptr;
+    TextLabel* clockText = nullptr;
+};
+
+DriveScreens BuildDriveScreens(GUIManager& gui);
+// Binds the two-player switches to the level set-up and keeps their captions right.
+void BindPlayersSwitch(const DriveScreens& s, DriveLevelSetup& setup);
+
+}  // namespace isle::bombdrive

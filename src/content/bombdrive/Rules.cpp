@@ -1,0 +1,197 @@
+#include "content/bombdrive/Rules.h"
+
+#include "content/bombdrive/ComputerDriver.h"
+#include "content/bombdrive/Levels.h"
+#include "engine/Camera.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "game/core/MyGameManager.h"
+#include "game/enemies/MoveObstacle.h"
+#include "game/ui/TimerWithProgress.h"
+#include "game/vehicles/BombSpawnerMulti.h"
+#include "game/vehicles/PhysicsObject.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/vehicles/VehicleCamera.h"
+#include "physics/Physics.h"
+
+namespace isle::bombdrive {
+
+// --- referee -------------------------------------------------------------------------------------
+
+void DriveReferee::OnEnable() { EventStartListening<GameEvent>(this); }
+void DriveReferee::OnDisable() { EventStopListening<GameEvent>(this); }
+
+void DriveReferee::OnEvent(GameEvent e) {
+    if (e.Is(LevelSectionSpawner::SectionStart)) {
+        open_ = true;
+        return;
+    }
+    if (!open_ || !e.Is(LevelSectionSpawner::SectionCompleted) || e.EventValue) return;
+    // The clock ran out: the first completion of the level decides it, once.
+    open_ = false;
+    ++decided_;
+    const MyGameManager* gm = MyGameManager::Instance();
+    const bool won = gm && gm->scorePlayer() > gm->scoreEnemy();
+    if (won) GameEvent::Trigger(LevelSectionSpawner::SectionCompleted, "Player");
+    else GameEvent::Trigger(MyGameManager::GAMEOVERSTR, "Player");
+}
+
+// --- level set-up --------------------------------------------------------------------------------
+
+void DriveLevelSetup::Awake() {
+    localPlayers_ = Settings::GetInt(LocalPlayers_PPK, 1) >= 2 ? 2 : 1;
+}
+
+void DriveLevelSetup::Start() {
+    ApplyViews();
+    SnapCameras();
+}
+
+void DriveLevelSetup::OnEnable() {
+    EventStartListening<GameEvent>(this);
+    EventStartListening<LevelEvent>(this);
+}
+
+void DriveLevelSetup::OnDisable() {
+    EventStopListening<GameEvent>(this);
+    EventStopListening<LevelEvent>(this);
+}
+
+void DriveLevelSetup::OnEvent(LevelEvent e) {
+    if (e.EventType == LevelEventTypes::LevelStart) Apply();
+}
+
+void DriveLevelSetup::OnEvent(GameEvent e) {
+    if (e.Is(LevelSectionSpawner::SectionPrepare) || e.Is(LevelSectionSpawner::SectionStart)) SnapCameras();
+}
+
+void DriveLevelSetup::Apply() {
+    const DrivePlan& plan = DrivePlanFor(MyGameManager::CurLevelNum);
+    for (size_t i = 0; i < opponents.size(); ++i) {
+        const bool on = static_cast<int>(i) < plan.opponents;
+        if (opponents[i].root) opponents[i].root->SetActive(on);
+        if (opponents[i].zone) opponents[i].zone->SetActive(on);
+        if (opponents[i].driver) opponents[i].driver->skill = plan.skill;
+    }
+    for (size_t i = 0; i < movers.size(); ++i) {
+        if (!movers[i]) continue;
+        movers[i]->moveTime = plan.moverTime;
+        movers[i]->gameObject()->SetActive(static_cast<int>(i) < plan.movers);
+    }
+    if (snatcher) snatcher->SetActive(plan.snatcher);
+    if (mines) {
+        mines->MinFrequency = plan.mineMin;
+        mines->MaxFrequency = plan.mineMax;
+        // Levels without mines keep the spawner waiting for a level it never reaches.
+        mines->SpawnStartAtLevel = plan.mines ? 0 : 1 << 30;
+        mines->PreSpawnOnInit = plan.mines;
+    }
+    if (drops) {
+        drops->MinFrequency = plan.dropMin;
+        drops->MaxFrequency = plan.dropMax;
+    }
+    if (timer) timer->StartTime = plan.seconds;
+    ApplyViews();
+}
+
+void DriveLevelSetup::SetLocalPlayers(int count) {
+    localPlayers_ = count >= 2 ? 2 : 1;
+    Settings::SetInt(LocalPlayers_PPK, localPlayers_);
+    Settings::Save();
+    ApplyViews();
+    SnapCameras();
+}
+
+void DriveLevelSetup::ApplyViews() {
+    const bool split = localPlayers_ >= 2 && locals.size() >= 2;
+    for (size_t i = 0; i < locals.size(); ++i) {
+        const Local& l = locals[i];
+        const bool on = i == 0 || split;
+        if (l.root) l.root->SetActive(on);
+        if (l.camera) {
+            l.camera->view = !split ? View::Full : (i == 0 ? View::HalfTop : View::HalfBottom);
+            l.camera->UpdateCamera();
+            if (l.camera->vehicleCamera) l.camera->vehicleCamera->SetEnabled(on);
+        }
+    }
+    // Two people share the keyboard: arrows for the first, WASD for the second.
+    if (!locals.empty() && locals[0].vehicle) {
+        Vehicle& v = *locals[0].vehicle;
+        v.accelerate = {Key::Up, split ? Key::None : Key::W};
+        v.brake = {Key::Down, split ? Key::None : Key::S};
+        v.steerLeft = {Key::Left, split ? Key::None : Key::A};
+        v.steerRight = {Key::Right, split ? Key::None : Key::D};
+        v.jump = {split ? Key::RightShift : Key::Space, Key::None};
+        v.bombKey = split ? KeyBinding{Key::Return, Key::None} : KeyBinding{Key::LeftShift, Key::B};
+    }
+}
+
+void DriveLevelSetup::SnapCameras() {
+    for (const Local& l : locals)
+        if (l.camera && l.camera->isActiveAndEnabled()) l.camera->Snap();
+}
+
+// --- props and pickups ---------------------------------------------------------------------------
+
+void KickProps::OnCollisionEnter(const Collision& c) {
+    if (!c.gameObject) return;
+    auto* prop = c.gameObject->GetComponent<PhysicsObject>();
+    auto* rb = GetComponent<RigidBody>();
+    if (prop && rb && c.gameObject->layer != Physics::IgnoreRaycastLayer) prop->Hit(rb->Velocity());
+}
+
+void BombFuse::OnEnable() {
+    age_ = 0;
+    if (auto* rb = GetComponent<RigidBody>()) {
+        rb->SetUseGravity(true);
+        rb->SetKinematic(true);
+    }
+}
+
+void BombFuse::Update() {
+    auto* rb = GetComponent<RigidBody>();
+    if (!rb || rb->IsKinematic()) return;
+    age_ += Time::DeltaTime();
+    if (age_ > lifeTime || transform()->Position().y < -5.f) gameObject()->SetActive(false);
+}
+
+void Knockback::OnEnable() {
+    if (auto* rb = GetComponent<RigidBody>()) {
+        rb->SetUseGravity(true);
+        rb->SetKinematic(false);
+    }
+}
+
+void Knockback::OnCollisionEnter(const Collision& c) {
+    if (!c.gameObject || !c.rigidbody) return;
+    if (!c.gameObject->CompareTag("Player") && !c.gameObject->CompareTag("Enemy")) return;
+    c.rigidbody->AddExplosionForce(impulse, transform()->Position(), radius, 1.5f, ForceMode::Impulse);
+}
+
+namespace {
+int SideOf(const Collider* other) {
+    const Transform* parent = other ? other->gameObject()->transform()->Parent() : nullptr;
+    if (!parent) return 0;
+    if (parent->gameObject()->CompareTag("Player")) return 1;
+    if (parent->gameObject()->CompareTag("Enemy")) return -1;
+    return 0;
+}
+}  // namespace
+
+void StarPoint::OnTriggerEnter(Collider* other) {
+    if (!gameObject()->activeInHierarchy()) return;
+    const int side = SideOf(other);
+    if (side > 0) GameEvent::Trigger("PointUser");
+    else if (side < 0) GameEvent::Trigger("PointEnemy");
+}
+
+void BreakOnGround::OnCollisionEnter(const Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag("Ground")) gameObject()->SetActive(false);
+}
+
+void Spin::Update() {
+    transform()->SetRotation(math::Euler(0, degreesPerSecond * Time::DeltaTime(), 0) * transform()->Rotation());
+}
+
+}  // namespace isle::bombdrive
