@@ -36,7 +36,7 @@ TEST(App, BadCommandLinesExitWithStatusTwoAndSayWhy) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames", "many"}, "--frames needs a whole number"},
-        {{"--scene", "Nowhere", "--headless"}, "unknown scene 'Nowhere'; known scenes: CrowdRun, Demo"},
+        {{"--scene", "Nowhere", "--headless"}, "unknown scene 'Nowhere'; known scenes: BombDrive, CrowdRun, Demo"},
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
     };
     for (const Case& c : cases) {
@@ -51,7 +51,7 @@ TEST(App, HelpListsOptionsAndScenes) {
     GameRun r = RunWith({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.out, HasSubstr("--frames N"));
-    EXPECT_THAT(r.out, HasSubstr("Scenes: CrowdRun, Demo"));
+    EXPECT_THAT(r.out, HasSubstr("Scenes: BombDrive, CrowdRun, Demo"));
 }
 
 TEST(App, HeadlessRunPlaysTheFramesAndSavesTheSettings) {

@@ -45,7 +45,7 @@ GameObject* Zone(GameObject& parent, const char* name, Vec3 centre, ZoneType typ
     GameObject* zone = Child(parent, name, centre);
     // The pad is ground with the zone's type, for what lands on it; the column above it scores.
     GameObject* pad = Block(*zone, "Pad", "Ground", type == ZoneType::PLAYER ? l.playerZone : l.enemyZone,
-                            {0, 0.05f, 0}, {arena::ZoneHalf * 2, 0.1f, arena::ZoneHalf * 2});
+                            {0, 0.06f, 0}, {arena::ZoneHalf * 2, 0.12f, arena::ZoneHalf * 2});
     pad->AddComponent<CountPoints>([&](CountPoints& c) { c.curZone = type; });
     GameObject* column = Child(*zone, "ScoreColumn", {0, 2.5f, 0});
     AddBox(*column, {arena::ZoneHalf * 2, 5.f, arena::ZoneHalf * 2}, {0, 0, 0}, true);
@@ -187,7 +187,7 @@ Arena BuildArena(World& world) {
     pad->AddComponent<DoActionOnEnter>();
 
     // --- the laser turret in the middle: its beam sweeps the field ---
-    GameObject* turret = Child(*a.root, "Turret", {0, 0, -1});
+    GameObject* turret = Child(*a.root, "Turret", {9, 0, 1});
     Block(*turret, "Base", "Wall", l.post, {0, 0.6f, 0}, {1.6f, 1.2f, 1.6f});
     a.laser = Child(*turret, "Laser", {0, 1.4f, 0});
     Shape(*a.laser, "Head", Mesh::Sphere(), l.laser, {0, 0, 0}, {0.6f, 0.6f, 0.6f});

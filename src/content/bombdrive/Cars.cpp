@@ -202,8 +202,8 @@ Car BuildCar(World& world, const CarSpec& spec) {
     if (spec.withCamera) {
         // The rig sits on the car and turns with it; the camera rides behind and above.
         c.rig = world.CreateObject(spec.name + "CameraRig");
-        GameObject* camGo = Child(*c.rig, spec.name + "Camera", {0, 8.5f, -10.5f});
-        camGo->transform()->SetLocalEulerAngles({32, 0, 0});
+        GameObject* camGo = Child(*c.rig, spec.name + "Camera", {0, 11.f, -11.5f});
+        camGo->transform()->SetLocalEulerAngles({40, 0, 0});
         c.cam = camGo->AddComponent<Camera>([](Camera& cam) {
             cam.fieldOfView = 60;
             cam.farClipPlane = 300;

@@ -14,8 +14,8 @@ const Look& Look::Get() {
         l.laser = Material::Create("Laser", Color::FromBytes(255, 40, 40), ShaderKind::Unlit);
         l.target = Material::Create("Target", Color::FromBytes(255, 255, 255));
         l.post = Material::Create("Post", Color::FromBytes(60, 60, 70));
-        l.playerZone = Material::Create("PlayerZone", Color::FromBytes(70, 140, 255, 200), ShaderKind::Transparent);
-        l.enemyZone = Material::Create("EnemyZone", Color::FromBytes(240, 70, 60, 200), ShaderKind::Transparent);
+        l.playerZone = Material::Create("PlayerZone", Color::FromBytes(80, 150, 255));
+        l.enemyZone = Material::Create("EnemyZone", Color::FromBytes(235, 80, 70));
         l.playerCar = Material::Create("PlayerCar", colors::Player);
         l.playerCar2 = Material::Create("PlayerCar2", colors::Player2);
         for (int i = 0; i < 3; ++i) l.opponentCar[i] = Material::Create("OpponentCar", colors::Opponent[i]);
