@@ -5,7 +5,6 @@
 #include "engine/Camera.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
 #include "game/enemies/MoveObstacle.h"
 #include "game/ui/TimerWithProgress.h"
@@ -19,21 +18,18 @@ namespace isle::bombdrive {
 
 // --- referee -------------------------------------------------------------------------------------
 
-void DriveReferee::OnEnable() { EventStartListening<GameEvent>(this); }
-void DriveReferee::OnDisable() { EventStopListening<GameEvent>(this); }
-
-void DriveReferee::OnEvent(GameEvent e) {
-    if (e.Is(LevelSectionSpawner::SectionStart)) {
+void DriveReferee::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
         open_ = true;
         return;
     }
-    if (!open_ || !e.Is(LevelSectionSpawner::SectionCompleted) || e.EventValue) return;
+    if (!open_ || !e.Is(events::SectionCompleted) || e.EventValue) return;
     // The clock ran out: the first completion of the level decides it, once.
     open_ = false;
     ++decided_;
     const MyGameManager* gm = MyGameManager::Instance();
     const bool won = gm && gm->scorePlayer() > gm->scoreEnemy();
-    if (won) GameEvent::Trigger(LevelSectionSpawner::SectionCompleted, "Player");
+    if (won) GameEvent::Trigger(events::SectionCompleted, "Player");
     else GameEvent::Trigger(MyGameManager::GAMEOVERSTR, "Player");
 }
 
@@ -48,22 +44,12 @@ void DriveLevelSetup::Start() {
     SnapCameras();
 }
 
-void DriveLevelSetup::OnEnable() {
-    EventStartListening<GameEvent>(this);
-    EventStartListening<LevelEvent>(this);
-}
-
-void DriveLevelSetup::OnDisable() {
-    EventStopListening<GameEvent>(this);
-    EventStopListening<LevelEvent>(this);
-}
-
-void DriveLevelSetup::OnEvent(LevelEvent e) {
+void DriveLevelSetup::OnEvent(const LevelEvent& e) {
     if (e.EventType == LevelEventTypes::LevelStart) Apply();
 }
 
-void DriveLevelSetup::OnEvent(GameEvent e) {
-    if (e.Is(LevelSectionSpawner::SectionPrepare) || e.Is(LevelSectionSpawner::SectionStart)) SnapCameras();
+void DriveLevelSetup::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionPrepare) || e.Is(events::SectionStart)) SnapCameras();
 }
 
 void DriveLevelSetup::Apply() {
@@ -182,8 +168,8 @@ int SideOf(const Collider* other) {
 void StarPoint::OnTriggerEnter(Collider* other) {
     if (!gameObject()->activeInHierarchy()) return;
     const int side = SideOf(other);
-    if (side > 0) GameEvent::Trigger("PointUser");
-    else if (side < 0) GameEvent::Trigger("PointEnemy");
+    if (side > 0) GameEvent::Trigger(events::PointUser);
+    else if (side < 0) GameEvent::Trigger(events::PointEnemy);
 }
 
 void BreakOnGround::OnCollisionEnter(const Collision& c) {

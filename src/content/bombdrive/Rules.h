@@ -27,10 +27,8 @@ inline constexpr const char* LocalPlayers_PPK = "BombDrive_LocalPlayers";
 // the level, a draw or fewer loses it. The result goes out as the shared level flow's events.
 class DriveReferee : public Component, public EventListener<GameEvent> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; raises the level's result from inside the clock's completion.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     bool playing() const { return open_; }
     int decided() const { return decided_; }  // levels decided so far
@@ -38,6 +36,7 @@ public:
 private:
     bool open_ = false;
     int decided_ = 0;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 // Lays out each level from the table when the level starts: opponents and their zones, hazards,
@@ -64,11 +63,9 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; lays the level out or brings the cameras onto their cars.
-    void OnEvent(GameEvent e) override;
-    void OnEvent(LevelEvent e) override;
+    void OnEvent(const GameEvent& e) override;
+    void OnEvent(const LevelEvent& e) override;
 
     // Lays out the current level now.
     void Apply();
@@ -80,6 +77,8 @@ private:
     void ApplyViews();
     void SnapCameras();
     int localPlayers_ = 1;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
+    EventSubscription<LevelEvent> levels_{this};
 };
 
 // Sends a loose prop flying when the car's sphere runs into it.

@@ -76,7 +76,7 @@ void MyGameManager::OnEvent(const GameEvent& e) {
     } else if (e.Is(events::PointUser)) {
         ScorePlayer += 1;
         ScoreUpdate();
-    } else if (e.Is("PointEnemy")) {
+    } else if (e.Is(events::PointEnemy)) {
         // The opponents' point: a bomb in the player's own zone (the vehicle mode).
         ScoreEnemy += 1;
         if (gui) gui->SetEnemyScore(std::to_string(ScoreEnemy));

@@ -1,7 +1,6 @@
 #include "game/enemies/MoveObstacle.h"
 
 #include "engine/GameObject.h"
-#include "game/core/LevelSectionSpawner.h"
 #include "tween/Tween.h"
 
 namespace isle {
@@ -13,22 +12,17 @@ void MoveObstacle::Start() {
     StartMoving();
 }
 
-void MoveObstacle::OnEnable() { EventStartListening<GameEvent>(this); }
-
-void MoveObstacle::OnDisable() {
-    EventStopListening<GameEvent>(this);
-    Stop();
-}
+void MoveObstacle::OnDisable() { Stop(); }
 
 void MoveObstacle::Stop() {
     loop = false;
     Tweens::Kill(transform());
 }
 
-void MoveObstacle::OnEvent(GameEvent e) {
-    if (e.Is(LevelSectionSpawner::SectionCompleted)) {
+void MoveObstacle::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionCompleted)) {
         Stop();
-    } else if (e.Is(LevelSectionSpawner::SectionStart)) {
+    } else if (e.Is(events::SectionStart)) {
         // One move at a time: a start while the first level's move still runs would set a second
         // chain of legs going beside it.
         Tweens::Kill(transform());

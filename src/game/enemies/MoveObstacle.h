@@ -17,10 +17,9 @@ public:
     float delayEnd = 0;
 
     void Start() override;
-    void OnEnable() override;
     void OnDisable() override;
     // Runs inside the bus's delivery; starts or kills tweens.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void StartMoving();
 
@@ -31,6 +30,7 @@ private:
     Ref<Transform> myTransform;
     Vec3 startPos{0, 0, 0};
     bool initLoop = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -1,7 +1,6 @@
 #include "game/enemies/ResetMyPosAndRot.h"
 
 #include "engine/GameObject.h"
-#include "game/core/LevelSectionSpawner.h"
 #include "physics/RigidBody.h"
 
 namespace isle {
@@ -16,11 +15,9 @@ void ResetMyPosAndRot::Start() {
     }
 }
 
-void ResetMyPosAndRot::OnEnable() { EventStartListening<GameEvent>(this); }
-void ResetMyPosAndRot::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void ResetMyPosAndRot::OnEvent(GameEvent e) {
-    if (e.Is(LevelSectionSpawner::SectionPrepare)) ResetAll();
+void ResetMyPosAndRot::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionPrepare)) ResetAll();
 }
 
 void ResetMyPosAndRot::ResetAll() {

@@ -15,10 +15,8 @@ public:
     bool IsKinematicAfterReset = true;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; only moves bodies.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void ResetAll();
     size_t recorded() const { return bodies.size(); }
@@ -27,6 +25,7 @@ private:
     std::vector<Ref<RigidBody>> bodies;
     std::vector<Vec3> positions;  // local
     std::vector<Quat> rotations;  // world
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -11,15 +11,13 @@ void BombRelease::Start() {
     if (FeedBackReleaseBomb) FeedBackReleaseBomb->Initialization(gameObject());
 }
 
-void BombRelease::OnEnable() { EventStartListening<GameEvent>(this); }
-void BombRelease::OnDisable() { EventStopListening<GameEvent>(this); }
 
 bool BombRelease::Mine(const GameEvent& e) const {
     if (!vehicle || !e.EventValue) return true;
     return *e.EventValue == std::string_view(vehicle->gameObject()->name);
 }
 
-void BombRelease::OnEvent(GameEvent e) {
+void BombRelease::OnEvent(const GameEvent& e) {
     if (e.Is(Vehicle::PrepareBomb) && Mine(e)) Prepare();
     else if (e.Is(Vehicle::ReleaseBomb) && Mine(e)) Release(e.EventPos);
 }

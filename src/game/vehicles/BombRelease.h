@@ -24,10 +24,8 @@ public:
     Ref<Vehicle> vehicle;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs inside the bus's delivery; takes a bomb from the pool or lets one go.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     GameObject* readiedBomb() const { return bomb.Get(); }
 
@@ -38,6 +36,7 @@ private:
 
     Ref<GameObject> bomb;
     Ref<RigidBody> bombRgb;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

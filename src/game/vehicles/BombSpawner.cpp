@@ -5,7 +5,6 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "framework/PoolableObject.h"
-#include "game/core/LevelSectionSpawner.h"
 #include "game/core/ObjectPooler.h"
 
 namespace isle {
@@ -13,11 +12,9 @@ namespace isle {
 void BombSpawner::Start() { Initialization(); }
 void BombSpawner::Initialization() { DetermineNextFrequency(); }
 
-void BombSpawner::OnEnable() { EventStartListening<GameEvent>(this); }
-void BombSpawner::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void BombSpawner::OnEvent(GameEvent e) {
-    if (!e.Is(LevelSectionSpawner::SectionStart)) return;
+void BombSpawner::OnEvent(const GameEvent& e) {
+    if (!e.Is(events::SectionStart)) return;
     Debug::Log("START BOMB NOW");
     TurnSpawnOn();
 }

@@ -17,11 +17,9 @@ public:
     float MaxFrequency = 1;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     // Runs inside the bus's delivery; only switches spawning on.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void Initialization();
     void ToggleSpawn() { CanSpawn = !CanSpawn; }
@@ -36,6 +34,7 @@ private:
     double _lastSpawnTimestamp = 0;
     float _nextFrequency = 0;
     bool reportedNoPoolable_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 }  // namespace isle

@@ -4,7 +4,6 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "framework/PoolableObject.h"
-#include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "physics/RigidBody.h"
@@ -14,16 +13,14 @@ namespace isle {
 void BombSpawnerMulti::Start() { Initialization(); }
 void BombSpawnerMulti::Initialization() { DetermineNextFrequency(); }
 
-void BombSpawnerMulti::OnEnable() { EventStartListening<GameEvent>(this); }
-void BombSpawnerMulti::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void BombSpawnerMulti::OnEvent(GameEvent e) {
-    if (e.Is(LevelSectionSpawner::SectionStart)) {
+void BombSpawnerMulti::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
         IncreaseFreq();
         DetermineNextFrequency();
         TurnSpawnOn();
         if (PreSpawnOnInit) Spawn();
-    } else if (e.Is(LevelSectionSpawner::SectionCompleted)) {
+    } else if (e.Is(events::SectionCompleted)) {
         TurnSpawnOff();
     }
 }

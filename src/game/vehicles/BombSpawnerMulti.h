@@ -23,11 +23,9 @@ public:
     float MaxFrequency = 1;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     // Runs inside the bus's delivery; may spawn at once.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     void Initialization();
     void ToggleSpawn() { CanSpawn = !CanSpawn; }
@@ -44,6 +42,7 @@ private:
     double _lastSpawnTimestamp = 0;
     float _nextFrequency = 0;
     Ref<Transform> _nextPoint;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
 // The same spawner, on from the first level.

@@ -3,6 +3,7 @@
 // in the player's zone scores for the opponents. Only bombs count.
 
 #include "engine/Component.h"
+#include "framework/GameEventNames.h"
 
 namespace isle {
 
@@ -10,9 +11,9 @@ enum class ZoneType { ENEMY = 0, PLAYER = 1 };
 
 class CountPoints : public Component {
 public:
-    static constexpr const char* PointUser = "PointUser";
-    static constexpr const char* PointUser3 = "3PointUser";
-    static constexpr const char* PointEnemy = "PointEnemy";
+    static constexpr GameEventId PointUser = events::PointUser;
+    static constexpr GameEventId PointUser3 = events::ThreePointUser;
+    static constexpr GameEventId PointEnemy = events::PointEnemy;
 
     ZoneType curZone = ZoneType::ENEMY;
 

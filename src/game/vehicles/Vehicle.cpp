@@ -9,7 +9,6 @@
 #include "engine/Time.h"
 #include "engine/TrailRenderer.h"
 #include "framework/InputManager.h"
-#include "game/core/LevelSectionSpawner.h"
 #include "physics/Physics.h"
 
 namespace isle {
@@ -61,11 +60,12 @@ void Vehicle::Awake() { FindParts(false); }
 void Vehicle::OnEnable() { EventStartListening<GameEvent>(this); }
 void Vehicle::OnDisable() { EventStopListening<GameEvent>(this); }
 
-void Vehicle::OnEvent(GameEvent e) {
-    if (e.Is(LevelSectionSpawner::SectionPrepare)) {
+
+void Vehicle::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionPrepare)) {
         SetPosition(playerStartPos, kIdentity);
         controllable = true;
-    } else if (e.Is(LevelSectionSpawner::SectionCompleted)) {
+    } else if (e.Is(events::SectionCompleted)) {
         controllable = false;
     }
 }
@@ -120,12 +120,12 @@ void Vehicle::Heading(float dt) {
     transform()->SetRotation(math::Slerp(transform()->Rotation(), target, 2.f * dt));
 }
 
-void Vehicle::RaiseBomb(const char* name) {
+void Vehicle::RaiseBomb(GameEventId name) {
     // The vehicle's name goes with it, so only this vehicle's bomb release answers.
     GameEvent e;
-    e.EventName = EventText(name);
+    e.EventName = EventText(name.view());
     e.EventValue = EventText(std::string_view(gameObject()->name));
-    if (std::string_view(name) == ReleaseBomb) e.EventPos = Velocity();
+    if (name == ReleaseBomb) e.EventPos = Velocity();
     EventRaise(e);
 }
 

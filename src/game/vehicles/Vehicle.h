@@ -29,8 +29,8 @@ struct KeyBinding {
 
 class Vehicle : public Component, public EventListener<GameEvent> {
 public:
-    static constexpr const char* PrepareBomb = "PREPAREBOMB";
-    static constexpr const char* ReleaseBomb = "RELEASEBOMB";
+    static constexpr GameEventId PrepareBomb = events::PREPAREBOMB;
+    static constexpr GameEventId ReleaseBomb = events::RELEASEBOMB;
 
     // --- designer fields ---
     bool controllable = true;
@@ -58,12 +58,13 @@ public:
     bool readsPointer = true;
 
     void Awake() override;
+    // Listening is its own, so the event-less VehicleTouch can leave it out.
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
     // Runs inside the bus's delivery; only resets or takes control.
-    void OnEvent(GameEvent e) override;
+    void OnEvent(const GameEvent& e) override;
 
     // --- controls (buttons, drivers); the first four do nothing unless controllable ---
     void ControlAccelerate();
@@ -98,7 +99,7 @@ protected:
     void AlignModel(float dt);
     void Drive();
     void Grip();
-    void RaiseBomb(const char* name);
+    void RaiseBomb(GameEventId name);
     void FindParts(bool smokeFromChild);
 
     Ref<Transform> container;

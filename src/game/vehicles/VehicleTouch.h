@@ -15,7 +15,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Collider* other) override;
-    void OnEvent(GameEvent) override {}
+    void OnEvent(const GameEvent&) override {}
 
     // Steering comes in whole steps here: -1, 0 or 1.
     void ControlSteer(int direction) { Vehicle::ControlSteer(static_cast<float>(direction)); }
