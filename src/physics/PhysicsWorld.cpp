@@ -574,10 +574,10 @@ struct PhysicsWorld::Impl {
             RigidBody* other = j->connectedBody.Get();
             if (j->constraint_ && j->builtWith_ == other) continue;
             DestroyConstraint(j);
-            RigidBody* self = j->GetComponent<RigidBody>();
-            if (!self || !self->record_ || self == other) continue;
+            RigidBody* jointBody = j->GetComponent<RigidBody>();
+            if (!jointBody || !jointBody->record_ || jointBody == other) continue;
             if (other && !other->record_) continue;  // waits for it to join
-            Transform* ta = self->transform();
+            Transform* ta = jointBody->transform();
             btTransform poseA = ToBt(ta->Position(), ta->Rotation());
             Vec3 x = math::Normalized(j->PrimaryAxis());
             if (glm::dot(x, x) < 0.5f) x = Vec3(1, 0, 0);
@@ -592,7 +592,7 @@ struct PhysicsWorld::Impl {
             btTransform poseB = other ? ToBt(other->transform()->Position(), other->transform()->Rotation())
                                       : btTransform::getIdentity();
             btTransform frameB = poseB.inverse() * poseA * frameA;
-            auto* c = new btGeneric6DofSpring2Constraint(*self->record_->rb, rbB, frameA, frameB, RO_XYZ);
+            auto* c = new btGeneric6DofSpring2Constraint(*jointBody->record_->rb, rbB, frameA, frameB, RO_XYZ);
             j->Configure(*c);
             dyn.addConstraint(c, !j->enableCollision);
             j->constraint_ = c;
@@ -899,17 +899,17 @@ struct PhysicsWorld::Impl {
         return FromBt(c->body->rb->getLinearVelocity());
     }
 
-    void FillCollision(Collision& col, const Pair& p, ColliderRecord* self, ColliderRecord* other, bool enter) const {
+    void FillCollision(Collision& col, const Pair& p, ColliderRecord* mine, ColliderRecord* other, bool enter) const {
         RigidBody* otherBody = other->body ? other->body->owner : nullptr;
         col.collider = other->owner;
         col.rigidbody = otherBody;
         col.gameObject = other->owner->gameObject();
         col.transform = otherBody ? otherBody->transform() : other->owner->transform();
-        col.relativeVelocity = VelocityOf(other, enter) - VelocityOf(self, enter);
+        col.relativeVelocity = VelocityOf(other, enter) - VelocityOf(mine, enter);
         col.contactCount = enter ? p.count : 0;
-        bool flip = self->id != p.idA;
+        bool flip = mine->id != p.idA;
         for (int k = 0; k < col.contactCount; ++k) {
-            col.contacts[k] = {p.point[k], flip ? -p.normal[k] : p.normal[k], self->owner, other->owner, p.separation[k]};
+            col.contacts[k] = {p.point[k], flip ? -p.normal[k] : p.normal[k], mine->owner, other->owner, p.separation[k]};
         }
     }
 
@@ -918,10 +918,10 @@ struct PhysicsWorld::Impl {
     void Raise(const Pair& p, bool enter) {
         for (int side = 0; side < 2; ++side) {
             if (!Alive(p.slotA, p.idA) || !Alive(p.slotB, p.idB)) return;
-            ColliderRecord* self = At(side == 0 ? p.slotA : p.slotB);
+            ColliderRecord* mine = At(side == 0 ? p.slotA : p.slotB);
             ColliderRecord* other = At(side == 0 ? p.slotB : p.slotA);
-            GameObject* own = self->owner->gameObject();
-            GameObject* bodyObject = self->body ? self->body->owner->gameObject() : nullptr;
+            GameObject* own = mine->owner->gameObject();
+            GameObject* bodyObject = mine->body ? mine->body->owner->gameObject() : nullptr;
             GameObject* targets[2] = {own, bodyObject != own ? bodyObject : nullptr};
             if (p.trigger) {
                 Collider* otherCollider = other->owner;
@@ -935,7 +935,7 @@ struct PhysicsWorld::Impl {
                 }
             } else {
                 Collision col;
-                FillCollision(col, p, self, other, enter);
+                FillCollision(col, p, mine, other, enter);
                 for (GameObject* go : targets) {
                     if (!go || !Alive(p.slotA, p.idA) || !Alive(p.slotB, p.idB)) continue;
                     ForEachTarget(go, [&](Component* c) {

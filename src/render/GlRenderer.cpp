@@ -465,8 +465,8 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, cons
     glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix3fv(lu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
     const Bounds& b = r.mesh->bounds;
-    float lowY = b.min().y, height = b.size().y;
-    glUniform2f(lu.gradient, lowY, height > 1e-6f ? 1.f / height : 0.f);
+    float lowY = b.min().y, meshHeight = b.size().y;
+    glUniform2f(lu.gradient, lowY, meshHeight > 1e-6f ? 1.f / meshHeight : 0.f);
     glUniform4fv(lu.color, 1, glm::value_ptr(ToVec4(base)));
     glUniform4fv(lu.topColor, 1, glm::value_ptr(ToVec4(top)));
     glUniform3f(lu.emission, emission.r, emission.g, emission.b);
