@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+// The extensions' names; a platform without the header (the browser's OpenAL) has none of them.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 namespace isle::audio {
 

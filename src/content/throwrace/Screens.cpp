@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/LevelSounds.h"
 #include "content/throwrace/Palette.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -12,8 +13,6 @@
 #include "engine/World.h"
 #include "tween/Tween.h"
 #include "framework/ProgressBarWidget.h"
-#include "framework/SoundNames.h"
-#include "framework/SoundRequests.h"
 #include "framework/RadialProgressBar.h"
 #include "game/core/MyGameManager.h"
 #include "game/ui/CrownCntrl.h"
@@ -110,8 +109,7 @@ Button* BigButton(GameObject& panel, std::string name, std::string text, Color c
     Fill(*go, color, true);
     Label(*go, "Text", std::move(text), {0.5f, 0.5f}, {0, 0}, {320, 110}, 46);
     auto* button = go->AddComponent<Button>();
-    // The click comes first, before whatever the button sets going.
-    button->onClick.AddListener([] { World::Require().GetSystem<SoundRequests>().Play(sounds::Click, 1, {0, 0, 0}); });
+    ClickOnTap(*button);
     return button;
 }
 

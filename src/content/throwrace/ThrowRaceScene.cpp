@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/LevelSounds.h"
 #include "content/throwrace/Characters.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Islands.h"
@@ -22,7 +23,6 @@
 #include "framework/CameraController.h"
 #include "framework/CameraRig.h"
 #include "framework/Character.h"
-#include "framework/EventSounds.h"
 #include "framework/LevelManager.h"
 #include "game/analytics/LevelAnalytics.h"
 #include "game/camera/MyCameraMgr.h"
@@ -235,21 +235,7 @@ void BuildThrowRaceScene(World& world) {
     managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>();
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));
-    // The menu's music under the start screen and the level card, the play track while the level
-    // runs; the lose sting and silence when it ends (the won jingle is the manager's own feedback).
-    managers->AddComponent<EventSounds>([](EventSounds& s) {
-        using Match = EventSounds::ValueMatch;
-        s.StartMusic = sounds::MenuMusic;
-        s.CoinClip = sounds::Coin;
-        s.Cues = {
-            {.EventName = events::SectionStart, .Music = sounds::PlayMusic},
-            {.EventName = events::SectionPrepare, .Music = sounds::MenuMusic},
-            {.EventName = events::GameOver, .Match = Match::Equals, .EventValue = "Player", .Clip = sounds::Lost, .Music = ""},
-            {.EventName = events::SectionCompleted, .Match = Match::Equals, .EventValue = "Player", .Music = ""},
-            // The player reached the end first: play stops with the victory reactions.
-            {.EventName = events::SectionCompleted, .Match = Match::Absent, .Clip = sounds::Won, .Music = ""},
-        };
-    });
+    AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });
 
