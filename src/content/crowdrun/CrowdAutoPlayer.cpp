@@ -68,21 +68,19 @@ bool CrowdAutoPlayer::ChooseHeading(Vec3& heading) const {
         heading = glm::normalize(flee);
         return true;
     }
-    // Else after the nearest free bot, or a smaller crowd's leader when it is nearer still.
+    // Else after the nearest free bot, or a bot of a smaller crowd, which changes sides on contact.
     float best = 1e9f;
     Vec3 goal(0);
     bots_.clear();
     world().FindObjectsOfType<AgentMove>(bots_);
     for (AgentMove* b : bots_) {
-        if (b->BotLeaderTrans || !b->enabled()) continue;
+        if (!b->enabled()) continue;
+        if (b->BotLeaderTrans) {
+            GameObject* leader = b->BotLeaderTrans->gameObject();
+            if (leader == player || CrowdOf(leader) >= mine) continue;
+        }
         Vec3 d = b->transform()->Position() - me;
         float dist = d.x * d.x + d.z * d.z;
-        if (dist < best) best = dist, goal = d;
-    }
-    for (GameObject* r : rivals_) {
-        if (CrowdOf(r) >= mine) continue;
-        Vec3 d = r->transform()->Position() - me;
-        float dist = (d.x * d.x + d.z * d.z) * 0.7f;
         if (dist < best) best = dist, goal = d;
     }
     if (best >= 1e9f) return false;

@@ -85,9 +85,12 @@ GameObject* Leader(World& world, std::string name, std::string tag, MaterialRef 
     GameObject* go = world.CreateObject(std::move(name));
     go->tag = std::move(tag);
     go->AddComponent<RigidBody>([](RigidBody& rb) { rb.SetKinematic(true); });
+    // A leader's reach is wider than its body: walking agents keep their distance from each other,
+    // and a rival must still touch the bots it goes for.
     go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
         c.center = {0, 1, 0};
-        c.radius = 0.6f;
+        c.radius = 1.1f;
+        c.height = 2.4f;
     });
     // The spots: rows of five behind the leader, the nearest first.
     GameObject* formation = Child(*go, "Formation");
@@ -100,7 +103,7 @@ GameObject* Leader(World& world, std::string name, std::string tag, MaterialRef 
     Shape(*go, "Body", Mesh::Capsule(), look, {0, 1, 0}, {1.f, 0.9f, 1.f});
     Shape(*go, "Head", Mesh::Sphere(), look, {0, 2.1f, 0}, {0.7f, 0.7f, 0.7f});
     Shape(*go, "Ring", Mesh::Cylinder(), look, {0, 0.02f, 0}, {1.8f, 0.02f, 1.8f});
-    TextLabel* count = HeadLabel(*go, "Count", {0, 3.0f, 0}, "0", 44, Color::White());
+    TextLabel* count = HeadLabel(*go, "Count", {0, 3.0f, 0}, "0", 64, Color::White());
     GameObject* crown = Shape(*go, "Crown", Mesh::Cylinder(), L().crown, {0, 3.7f, 0}, {0.6f, 0.2f, 0.6f});
     go->AddComponent<BotCounter>([&](BotCounter& c) {
         c.uiBots = count;
@@ -142,7 +145,8 @@ GameObject* BuildArena(World& world, int index, const CrowdLevel& level, std::ve
     RandomSource draw(1000 + static_cast<uint64_t>(index));
     for (int i = 0; i < level.obstacles; ++i) {
         Vec3 at(draw.Range(-h + 4, h - 4), 0, draw.Range(-h + 4, h - 4));
-        if (std::abs(at.x) < 3 && at.z < -h * 0.3f) at.x += 6;  // the player's start stays clear
+        // The player's start in the south stays clear.
+        if (glm::distance(Vec2(at.x, at.z), Vec2(0, -h * 0.55f)) < 6) at.z = -at.z;
         bool round = i % 3 == 2;
         Vec3 size = round ? Vec3(2.5f, 1.2f, 2.5f) : Vec3(draw.Range(1.5f, 5.f), 1.5f, draw.Range(1.f, 2.5f));
         GameObject* o = Shape(*root, round ? "Pillar" : "Block", round ? Mesh::Cylinder() : Mesh::Cube(), L().obstacle,
@@ -173,7 +177,7 @@ GameObject* BuildPlayerLeader(World& world) {
     go->AddComponent<CharacterTouchMove>([&](CharacterTouchMove& m) {
         m.rgb = go->GetComponent<RigidBody>();
         m.SmoothMove = true;
-        m.SmoothSpeed = 8;
+        m.SmoothSpeed = 6.5f;
         m.boundsMin = {-30, 0, -30};
         m.boundsMax = {30, 0, 30};
     });
@@ -207,6 +211,7 @@ GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<T
         f.viewAngle = 35;
         f.targetMask = 1 << kBotLayer;
     });
+    go->AddComponent<RivalHunter>();
     go->AddComponent<RayCastVision>([&](RayCastVision& v) {
         v.rayPoint = eyes->transform();
         v.rayLength = 12;
@@ -239,9 +244,10 @@ GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, c
         c.isTrigger = true;
     });
     GameObject* model = Child(*go, "Model");
-    Shape(*model, "Body", Mesh::Capsule(), L().botSkin, {0, 0.55f, 0}, {0.6f, 0.4f, 0.6f});
+    GameObject* body = Shape(*model, "Body", Mesh::Capsule(), L().botSkin, {0, 0.55f, 0}, {0.6f, 0.4f, 0.6f});
     Shape(*model, "Head", Mesh::Sphere(), L().botShade, {0, 1.2f, 0}, {0.45f, 0.45f, 0.45f});
-    auto* colour = model->AddComponent<SetColor>([](SetColor& s) {
+    // Free bots are pale; a crowd's bots turn red.
+    auto* colour = body->AddComponent<SetColor>([](SetColor& s) {
         s.Color1 = Color::FromBytes(235, 235, 240);
         s.Color2 = Color::FromBytes(150, 150, 160);
     });

@@ -14,6 +14,7 @@
 #include "game/core/MyGameManager.h"
 #include "game/enemies/AgentMove.h"
 #include "game/enemies/EnemyMove.h"
+#include "game/enemies/FieldOfView.h"
 #include "game/enemies/SlowDownRgb.h"
 #include "game/ui/BotCounter.h"
 #include "game/ui/GUIManager.h"
@@ -147,7 +148,8 @@ void CrowdLevelSetup::BuildField() {
         const bool in = i < l.rivals;
         if (rivalBars[i]) rivalBars[i]->gameObject()->SetActive(in);
         if (!in) continue;
-        float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / static_cast<float>(l.rivals);
+        // Round the arena from the player's place in the south, which is left to the player.
+        float a = glm::pi<float>() + glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(l.rivals + 1);
         Vec3 at(std::sin(a) * l.arenaHalf * 0.55f, 0, std::cos(a) * l.arenaHalf * 0.55f);
         Vec3 on = at;
         NavMesh::SamplePosition(at, 3.f, on);
@@ -155,8 +157,8 @@ void CrowdLevelSetup::BuildField() {
         rivals_.emplace_back(r);
         if (rivalBars[i]) {
             bars.push_back(rivalBars[i]);
-            if (auto* caption = rivalBars[i]->gameObject()->GetComponentInChildren<TextLabel>())
-                caption->SetText(RivalName(r));
+            if (Transform* caption = rivalBars[i]->transform()->Find("Caption"))
+                if (auto* label = caption->gameObject()->GetComponent<TextLabel>()) label->SetText(RivalName(r));
         }
     }
     if (GUIManager* gui = GUIManager::Instance()) {
@@ -204,6 +206,36 @@ void ParachuteLanding::FixedUpdate() {
     if (auto* move = GetComponent<AgentMove>()) move->SetEnabled(true);
 }
 
+// ---------------------------------------------------------------- rivals
+
+void RivalHunter::Start() { StartRoutine(Hunt()); }
+
+Routine RivalHunter::Hunt() {
+    while (true) {
+        co_await Wait(every);
+        auto* eyes = GetComponent<FieldOfView>();
+        auto* move = GetComponent<EnemyMove>();
+        auto* mine = GetComponent<BotCounter>();
+        if (!eyes || !move || !move->IsPatrolling()) continue;
+        const Vec3 here = transform()->Position();
+        float best = 1e9f;
+        Vec3 goal(0);
+        for (const Ref<Transform>& seen : eyes->visibleTargets) {
+            if (!seen) continue;
+            auto* bot = seen->gameObject()->GetComponent<AgentMove>();
+            if (!bot || !bot->enabled()) continue;
+            if (bot->BotLeaderTrans) {
+                if (bot->BotLeaderTrans.Get() == transform()) continue;
+                auto* theirs = bot->BotLeaderTrans->gameObject()->GetComponent<BotCounter>();
+                if (!theirs || !mine || theirs->numOfBots >= mine->numOfBots) continue;
+            }
+            float d = glm::distance(here, seen->Position());
+            if (d < best) best = d, goal = seen->Position();
+        }
+        if (best < 1e9f) move->SetNewDestination(goal);
+    }
+}
+
 // ---------------------------------------------------------------- camera and small helpers
 
 void CrowdCamera::LateUpdate() {
@@ -232,7 +264,7 @@ void FaceMotion::LateUpdate() {
 }
 
 void StackChildren::LateUpdate() {
-    float y = 0;
+    float y = -step * 0.5f;
     for (Transform* child : transform()->Children()) {
         if (!child->gameObject()->activeSelf()) continue;
         if (auto* r = child->gameObject()->GetComponent<RectTransform>()) r->anchoredPosition.y = y;

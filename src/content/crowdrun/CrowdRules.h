@@ -104,6 +104,17 @@ public:
     void LateUpdate() override;
 };
 
+// A rival's level logic: every half second it reads its cone of vision and, seeing a free bot or
+// one of a smaller crowd, turns its walk towards the nearest; otherwise it keeps to its patrol.
+class RivalHunter : public Component {
+public:
+    float every = 0.5f;
+    void Start() override;
+
+private:
+    Routine Hunt();
+};
+
 // Turns a dragged leader towards where it goes.
 class FaceMotion : public Component {
 public:

@@ -99,16 +99,19 @@ Button* BigButton(GameObject& panel, std::string name, std::string text, Color c
     return go->AddComponent<Button>();
 }
 
-// A ranking bar: a caption with the competitor's name over a fill in its colour.
+// A ranking bar: the competitor's name and crowd over a fill in its colour. The count label comes
+// first, so the screens manager writes the numbers there and leaves the name alone.
 ProgressBarWidget* RankBar(GameObject& list, std::string playerID, std::string caption, Color color) {
-    GameObject* back = Element(list, "Bar" + playerID, {0, 1}, {0, 0}, {210, 36});
+    GameObject* back = Element(list, "Bar" + playerID, {0, 1}, {100, -18}, {200, 36});
     Fill(*back, kBarBack);
-    GameObject* fillGo = Element(*back, "Fill", {0, 0.5f}, {105, 0}, {210, 36});
+    GameObject* fillGo = Element(*back, "Fill", {0, 0.5f}, {100, 0}, {200, 36});
     Image* fill = Fill(*fillGo, color);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    TextLabel* name = Label(*back, "Caption", std::move(caption), {0.5f, 0.5f}, {0, 0}, {200, 36}, 22);
+    TextLabel* count = Label(*back, "Count", "", {1, 0.5f}, {-40, 0}, {76, 36}, 20);
+    count->alignment = TextAlignment::Right;
+    TextLabel* name = Label(*back, "Caption", std::move(caption), {0, 0.5f}, {68, 0}, {124, 36}, 22);
     name->alignment = TextAlignment::Left;
     auto* bar = back->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) { b.PlayerID = std::move(playerID); });
     back->AddComponent<throwrace::BarFill>([&](throwrace::BarFill& f) {
@@ -180,7 +183,8 @@ void BuildCrowdRunScene(World& world) {
     GameObject* hud = MakeCanvas("HUD", 0);
     gui->HUDMainCanvas = hud->GetComponent<Canvas>();
     gui->HUDCVGrp = hud->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; });
-    gui->LevelText = Label(*hud, "LevelText", "1", {1, 1}, {-70, -40}, {130, 40}, 26);
+    Label(*hud, "LevelCaption", "LEVEL", {1, 1}, {-95, -50}, {90, 40}, 22);
+    gui->LevelText = Label(*hud, "LevelText", "1", {1, 1}, {-35, -50}, {50, 40}, 30);
 
     GameObject* clock = Element(*hud, "Clock", {0.5f, 1}, {0, -50}, {170, 56});
     Fill(*clock, kBarBack);
@@ -195,17 +199,17 @@ void BuildCrowdRunScene(World& world) {
         t.ProgressImg = clockImg;
     });
 
-    GameObject* list = Element(*hud, "Ranking", {0, 1}, {140, -110}, {210, 300});
+    GameObject* list = Element(*hud, "Ranking", {0, 1}, {145, -240}, {200, 300});
     list->AddComponent<StackChildren>();
     ProgressBarWidget* playerBar = RankBar(*list, kPlayerId, "YOU", Color::FromBytes(40, 120, 240));
     std::vector<Ref<ProgressBarWidget>> rivalBars;
     for (int i = 0; i < kMaxRivals; ++i) rivalBars.emplace_back(RankBar(*list, RivalId(i), RivalId(i), RivalColor(i)));
 
-    GameObject* elimPanel = Element(*hud, "EliminatePanel", {0.5f, 1}, {0, -135}, {300, 90});
+    GameObject* elimPanel = Element(*hud, "EliminatePanel", {1, 1}, {-135, -150}, {250, 90});
     Fill(*elimPanel, Color(0.6f, 0.05f, 0.05f, 0.7f));
     Label(*elimPanel, "Caption", "ELIMINATING", {0.5f, 0.5f}, {0, 26}, {300, 30}, 22);
-    TextLabel* who = Label(*elimPanel, "Who", "PLAYER", {0.5f, 0.5f}, {-50, -14}, {160, 44}, 34, kGold);
-    TextLabel* left = Label(*elimPanel, "Left", "00:00", {0.5f, 0.5f}, {80, -14}, {110, 44}, 30);
+    TextLabel* who = Label(*elimPanel, "Who", "PLAYER", {0.5f, 0.5f}, {-45, -14}, {150, 44}, 32, kGold);
+    TextLabel* left = Label(*elimPanel, "Left", "00:00", {0.5f, 0.5f}, {70, -14}, {100, 44}, 28);
     managers->AddComponent<EliminateScript>([&](EliminateScript& e) {
         e.UIPanelGO = elimPanel;
         e.UIPlayerToKill = who;
@@ -254,7 +258,9 @@ void BuildCrowdRunScene(World& world) {
         if (MyGameManager* m = MyGameManager::Instance()) m->RestartLevel();
     });
     gui->DeathScreen = death;
+    // Every bar is listed at first, so each gets its count label; each level lists those in it.
     gui->HealthBars = {playerBar};
+    gui->HealthBars.insert(gui->HealthBars.end(), rivalBars.begin(), rivalBars.end());
 
     // --- the rules of the mode ---
     GameObject* rules = world.CreateObject("CrowdRules");
