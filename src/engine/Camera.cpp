@@ -117,14 +117,15 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& vp) const {
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
-bool Camera::Sees(const Bounds& b) const {
-    // The six planes of the view volume from the combined matrix; a box is out when it lies wholly
-    // behind one of them.
-    const Mat4 m = ViewProjection();
+// The planes come from the rows of the combined matrix; a box is out when it lies wholly behind one.
+Frustum Frustum::FromViewProjection(const Mat4& m) {
     Vec4 rows[4];
     for (int i = 0; i < 4; ++i) rows[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
-    const Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-                            rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    return {{rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1], rows[3] - rows[1], rows[3] + rows[2],
+             rows[3] - rows[2]}};
+}
+
+bool Frustum::Sees(const Bounds& b) const {
     for (const Vec4& p : planes) {
         Vec3 n(p);
         float r = glm::dot(glm::abs(n), b.extents);

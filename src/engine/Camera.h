@@ -15,6 +15,15 @@ namespace isle {
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
+// The six planes of a view volume, taken from a view-projection matrix once and asked about many
+// boxes.
+struct Frustum {
+    Vec4 planes[6];
+    static Frustum FromViewProjection(const Mat4& viewProjection);
+    // Whether the box is at least partly inside.
+    bool Sees(const Bounds& worldBounds) const;
+};
+
 class Camera : public Component {
 public:
     Camera() { receivesFrameHooks_ = false; }
@@ -55,7 +64,9 @@ public:
     Vec3 ScreenToViewportPoint(const Vec3& screen) const;
 
     // Whether the box is at least partly inside this camera's view.
-    bool Sees(const Bounds& worldBounds) const;
+    bool Sees(const Bounds& worldBounds) const { return ViewFrustum().Sees(worldBounds); }
+    // The view volume now; build it once per frame when asking about many boxes.
+    Frustum ViewFrustum() const { return Frustum::FromViewProjection(ViewProjection()); }
     bool DrawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0; }
 
 protected:

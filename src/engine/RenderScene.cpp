@@ -65,12 +65,14 @@ void RenderScene::UpdateVisibility() {
     }
     hiddenByDisable_.clear();
     changed_.clear();
+    frusta_.clear();
+    for (Camera* c : cameras_) frusta_.push_back(c->ViewFrustum());
     for (Renderer* r : renderers_) {
         bool seen = false;
         const Bounds b = r->WorldBounds();
         const int layer = r->gameObject()->layer;
-        for (Camera* c : cameras_)
-            if (c->DrawsLayer(layer) && c->Sees(b)) {
+        for (size_t i = 0; i < cameras_.size(); ++i)
+            if (cameras_[i]->DrawsLayer(layer) && frusta_[i].Sees(b)) {
                 seen = true;
                 break;
             }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
@@ -60,6 +61,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
     std::vector<Ref<Renderer>> changed_;  // reused every pass
+    std::vector<Frustum> frusta_;         // each camera's, built once a pass
     std::vector<Ref<GameObject>> hiddenByDisable_;
     uint64_t seeds_ = 0;
 };

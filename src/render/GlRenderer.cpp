@@ -195,12 +195,14 @@ struct GlRenderer::Impl {
     std::vector<TextLabel*> labels;
     std::vector<Canvas*> canvases;
     std::vector<Vec3> points;
-    struct Blended {
+    // A sub-mesh to draw, with its distance from the camera.
+    struct Draw {
         MeshRenderer* renderer;
+        GpuMesh* gpu;
         int subMesh;
         float distance;
     };
-    std::vector<Blended> blended;
+    std::vector<Draw> opaque, blended;
     std::vector<float> alongScratch;
     std::vector<Vec2> shape;
     DisplaySettings defaults{world};  // lighting and fog when the scene sets none
@@ -519,33 +521,34 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
     glUniform3f(lu.cameraPos, camPos.x, camPos.y, camPos.z);
     SetFog(lu.fogMode, lu.fogColor, lu.fogParams, true);
 
+    // Solid surfaces nearest first, so the depth test spares the rasteriser what they hide; see-through
+    // ones after them, farthest first, so they blend over what lies behind.
+    opaque.clear();
     blended.clear();
+    const Frustum frustum = Frustum::FromViewProjection(viewProj);
     for (MeshRenderer* r : meshRenderers) {
-        if (!r->mesh || !cam.DrawsLayer(r->gameObject()->layer) || !cam.Sees(r->WorldBounds())) continue;
+        if (!r->mesh || !cam.DrawsLayer(r->gameObject()->layer)) continue;
+        const Bounds bounds = r->WorldBounds();
+        if (!frustum.Sees(bounds)) continue;
         GpuMesh* gpu = Upload(r->mesh);
         if (!gpu) continue;
-        const Mat4 model = r->transform()->LocalToWorld();
+        const float distance = glm::length(bounds.center - camPos);
+        const int slots = static_cast<int>(r->sharedMaterials.size());
         for (int s = 0; s < static_cast<int>(gpu->ranges.size()); ++s) {
-            const int slots = static_cast<int>(r->sharedMaterials.size());
             const Material* mat = slots ? r->sharedMaterials[std::min(s, slots - 1)].get() : nullptr;
             const bool transparent = mat && (mat->shader == ShaderKind::Transparent || mat->renderQueue >= 2500);
-            if (transparent) {
-                blended.push_back({r, s, glm::length(r->WorldBounds().center - camPos)});
-                continue;
-            }
-            DrawMesh(*r, s, *gpu, model);
+            (transparent ? blended : opaque).push_back({r, gpu, s, distance});
         }
     }
-    // See-through surfaces after the solid ones, farthest first.
+    // Stable, so sub-meshes of one renderer and renderers at one distance keep the scene's order.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    for (const Draw& d : opaque) DrawMesh(*d.renderer, d.subMesh, *d.gpu, d.renderer->transform()->LocalToWorldRef());
     if (!blended.empty()) {
-        std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+        std::stable_sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& b : blended) {
-            GpuMesh* gpu = Upload(b.renderer->mesh);
-            if (gpu) DrawMesh(*b.renderer, b.subMesh, *gpu, b.renderer->transform()->LocalToWorld());
-        }
+        for (const Draw& d : blended) DrawMesh(*d.renderer, d.subMesh, *d.gpu, d.renderer->transform()->LocalToWorldRef());
     }
     glBindVertexArray(0);
 
