@@ -16,7 +16,7 @@ namespace isle {
 Collider::Collider() { receivesFrameHooks_ = false; }
 
 Collider::~Collider() {
-    if (physics_) physics_->RemoveCollider(this);
+    if (physics_) physics_->ForgetCollider(this);
 }
 
 void Collider::OnEnable() { world().GetSystem<PhysicsWorld>().AddCollider(this); }

@@ -53,7 +53,10 @@ struct ColliderRecord {
     bool trigger = false;
     int childIndex = -1;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // for static and separate colliders
+    std::unique_ptr<btCollisionObject> object;  // for static and separate colliders; in the world
+    // Kept from the last attachment (and through the pool), taken again when nothing changed.
+    std::unique_ptr<btCollisionShape> spareShape;
+    std::unique_ptr<btCollisionObject> spareObject;
     ShapeKey key;
     Vec3 builtScale{1, 1, 1};
     Vec3 lastPos{0, 0, 0};

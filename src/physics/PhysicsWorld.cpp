@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "physics/BulletAllocator.h"
 #include "physics/PhysicsInternal.h"
 #include "physics/TriggerOverlap.h"
 
@@ -208,6 +209,7 @@ struct PhysicsWorld::Impl {
     };
 
     PhysicsWorld& self;
+    PhysicsWorld::Stats stats;
     LayerMatrix layers;
     std::vector<TriggerHit> triggerHits;
     btDefaultCollisionConfiguration config;
@@ -221,6 +223,9 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    // Disabled ones, kept with their Bullet objects until they come back or are destroyed.
+    std::vector<std::unique_ptr<BodyRecord>> parkedBodies;
+    std::vector<std::unique_ptr<ColliderRecord>> parkedColliders;
     std::vector<Joint*> joints;
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
@@ -252,24 +257,50 @@ struct PhysicsWorld::Impl {
 
     // --- membership ---
 
+    // A body coming back (from the pool, say) gets its Bullet body and shapes back.
+    template <class R, class O> static std::unique_ptr<R> Unpark(std::vector<std::unique_ptr<R>>& parked, O* owner) {
+        for (size_t i = 0; i < parked.size(); ++i)
+            if (parked[i]->owner == owner) {
+                std::unique_ptr<R> rec = std::move(parked[i]);
+                parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
+                return rec;
+            }
+        return nullptr;
+    }
+
     void AddBody(RigidBody* b) {
-        auto rec = std::make_unique<BodyRecord>();
-        rec->owner = b;
-        rec->proxy.body = rec.get();
-        rec->compound = std::make_unique<btCompoundShape>();
         Vec3 p = b->transform()->Position();
         Quat q = b->transform()->Rotation();
-        btRigidBody::btRigidBodyConstructionInfo info(std::max(b->mass, 1e-4f), nullptr, rec->compound.get(),
-                                                      btVector3(1, 1, 1));
-        info.m_startWorldTransform = ToBt(p, q);
-        info.m_friction = 0.6f;
-        info.m_restitution = 0;
-        info.m_linearSleepingThreshold = kSleepSpeed;
-        info.m_angularSleepingThreshold = kSleepSpeed;
-        rec->rb = std::make_unique<btRigidBody>(info);
-        rec->rb->setUserPointer(&rec->proxy);
-        rec->rb->setFlags(rec->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        rec->rb->setGravity(btVector3(0, 0, 0));
+        std::unique_ptr<BodyRecord> rec = Unpark(parkedBodies, b);
+        if (rec) {
+            btRigidBody* rb = rec->rb.get();
+            rb->setWorldTransform(ToBt(p, q));
+            rb->setInterpolationWorldTransform(rb->getWorldTransform());
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            rb->clearForces();
+            rec->shapeDirty = true;
+            rec->touching = rec->fullKick = false;
+        } else {
+            rec = std::make_unique<BodyRecord>();
+            rec->owner = b;
+            rec->proxy.body = rec.get();
+            rec->compound = std::make_unique<btCompoundShape>();
+            btRigidBody::btRigidBodyConstructionInfo info(std::max(b->mass, 1e-4f), nullptr, rec->compound.get(),
+                                                          btVector3(1, 1, 1));
+            info.m_startWorldTransform = ToBt(p, q);
+            info.m_friction = 0.6f;
+            info.m_restitution = 0;
+            info.m_linearSleepingThreshold = kSleepSpeed;
+            info.m_angularSleepingThreshold = kSleepSpeed;
+            rec->rb = std::make_unique<btRigidBody>(info);
+            ++stats.bodiesMade;
+            rec->rb->setUserPointer(&rec->proxy);
+            rec->rb->setFlags(rec->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rec->rb->setGravity(btVector3(0, 0, 0));
+        }
         rec->kinematic = b->kinematic_;
         rec->detect = b->detectCollisions_;
         rec->lastPos = p;
@@ -284,9 +315,17 @@ struct PhysicsWorld::Impl {
         topologyDirty = true;
     }
 
-    void RemoveBody(RigidBody* b) {
+    // Disabled (or sent to the pool), the body is kept out of the world with its Bullet body and
+    // shapes, for when it comes back; `keep` false lets it go for good.
+    void RemoveBody(RigidBody* b, bool keep) {
+        if (!keep)
+            for (size_t i = 0; i < parkedBodies.size(); ++i)
+                if (parkedBodies[i]->owner == b) parkedBodies.erase(parkedBodies.begin() + static_cast<std::ptrdiff_t>(i--));
         BodyRecord* rec = b->record_;
-        if (!rec) return;
+        if (!rec) {
+            if (!keep) b->physics_ = nullptr;
+            return;
+        }
         // Back from the pool it starts at rest.
         b->velocity_ = b->angularVelocity_ = Vec3(0);
         for (Joint* j : joints)
@@ -294,20 +333,31 @@ struct PhysicsWorld::Impl {
                                    &j->constraint_->getRigidBodyB() == rec->rb.get()))
                 DestroyConstraint(j);
         if (rec->inWorld) dyn.removeRigidBody(rec->rb.get());
+        rec->inWorld = false;
         for (auto& c : colliders) {
             if (c->body != rec) continue;
             Detach(c.get());
             topologyDirty = true;  // they fall to a body further up, or turn static
         }
+        rec->solids.clear();
+        rec->shapeDirty = true;
         b->record_ = nullptr;
-        b->physics_ = nullptr;
-        std::erase_if(bodies, [rec](auto& r) { return r.get() == rec; });
+        b->physics_ = keep ? &self : nullptr;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i].get() == rec) {
+                if (keep) parkedBodies.push_back(std::move(bodies[i]));
+                bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
         retired.clear();
     }
 
     void AddCollider(Collider* c) {
-        auto rec = std::make_unique<ColliderRecord>();
-        rec->owner = c;
+        std::unique_ptr<ColliderRecord> rec = Unpark(parkedColliders, c);
+        if (!rec) {
+            rec = std::make_unique<ColliderRecord>();
+            rec->owner = c;
+        }
         rec->id = nextId++;
         if (freeSlots.empty()) {
             rec->slot = static_cast<uint32_t>(slots.size());
@@ -324,20 +374,43 @@ struct PhysicsWorld::Impl {
         topologyDirty = true;
     }
 
-    void RemoveCollider(Collider* c) {
+    // Disabled, the collider keeps its shape and object for when it comes back, and its body is
+    // rebuilt at the next step; `keep` false lets them go, and the body is rebuilt at once, as its
+    // shape still points at the piece.
+    void RemoveCollider(Collider* c, bool keep) {
+        if (!keep)
+            for (size_t i = 0; i < parkedColliders.size(); ++i)
+                if (parkedColliders[i]->owner == c) {
+                    RetireSpares(parkedColliders[i].get());
+                    parkedColliders.erase(parkedColliders.begin() + static_cast<std::ptrdiff_t>(i--));
+                }
         ColliderRecord* rec = c->record_;
-        if (!rec) return;
+        if (!rec) {
+            if (!keep) c->physics_ = nullptr;
+            retired.clear();
+            return;
+        }
         WakeTouching(rec);
         BodyRecord* body = rec->body && !rec->separate ? rec->body : nullptr;
         Detach(rec);
         slots[rec->slot] = {};
         freeSlots.push_back(rec->slot);
         c->record_ = nullptr;
-        c->physics_ = nullptr;
-        std::erase_if(colliders, [rec](auto& r) { return r.get() == rec; });
-        // The body's shape still points at the removed piece: rebuild it now, before Bullet looks.
-        if (body) RebuildBody(body);
+        c->physics_ = keep ? &self : nullptr;
+        if (!keep) RetireSpares(rec);
+        for (size_t i = 0; i < colliders.size(); ++i)
+            if (colliders[i].get() == rec) {
+                if (keep) parkedColliders.push_back(std::move(colliders[i]));
+                colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        if (body && !keep) RebuildBody(body);
         retired.clear();
+    }
+
+    void RetireSpares(ColliderRecord* rec) {
+        if (rec->spareShape) retired.push_back(std::move(rec->spareShape));
+        rec->spareObject.reset();
     }
 
     // Bodies resting on a collider that goes would otherwise sleep in the air.
@@ -363,9 +436,9 @@ struct PhysicsWorld::Impl {
             rb->setLinearVelocity(ToBt(b->velocity_));
             rb->setAngularVelocity(ToBt(b->angularVelocity_));
         }
-        if (rec->shapeDirty) return;  // the coming rebuild puts it in with these settings
-        if (rec->inWorld) dyn.removeRigidBody(rb);
-        rec->inWorld = false;
+        if (rec->shapeDirty || !rec->inWorld) return;  // the coming rebuild puts it in with these settings
+        // Switched in place: the body stays in the world with its pairs, and only the contacts
+        // worked out under the old settings go.
         if (wasKinematic && !rec->kinematic) {
             rb->setInterpolationWorldTransform(rb->getWorldTransform());
             rec->lastPos = b->transform()->Position();
@@ -374,13 +447,12 @@ struct PhysicsWorld::Impl {
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
         }
-        AddToWorld(rec);
-        // Its own-object pieces pair up afresh under the new rules.
+        SetMotion(rec);
+        dyn.updateSingleAabb(rb);
+        btOverlappingPairCache* pairs = dyn.getPairCache();
+        pairs->cleanProxyFromPairs(rb->getBroadphaseHandle(), &dispatcher);
         for (auto& c : colliders)
-            if (c->body == rec && c->object) {
-                dyn.removeCollisionObject(c->object.get());
-                dyn.addCollisionObject(c->object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-            }
+            if (c->body == rec && c->object) pairs->cleanProxyFromPairs(c->object->getBroadphaseHandle(), &dispatcher);
     }
 
     // --- shapes and bodies ---
@@ -394,19 +466,31 @@ struct PhysicsWorld::Impl {
     void Detach(ColliderRecord* rec) {
         if (rec->object) {
             dyn.removeCollisionObject(rec->object.get());
-            rec->object.reset();
+            rec->spareObject = std::move(rec->object);
         }
         if (rec->body && !rec->separate) rec->body->shapeDirty = true;
         rec->body = nullptr;
         rec->separate = false;
         rec->childIndex = -1;
         rec->proxy.body = nullptr;
-        if (rec->shape) retired.push_back(std::move(rec->shape));
+        // Kept alive: a body's shape may still hold it until the body is rebuilt.
+        if (rec->shape) {
+            if (rec->spareShape) retired.push_back(std::move(rec->spareShape));
+            rec->spareShape = std::move(rec->shape);
+        }
     }
 
     void Attach(ColliderRecord* rec, BodyRecord* body, bool separate, const Vec3& scale) {
         Collider* c = rec->owner;
-        rec->shape.reset(c->MakeShape(scale));
+        const bool same = rec->spareShape && c->Key() == rec->key && c->isTrigger == rec->trigger &&
+                          !glm::any(glm::greaterThan(glm::abs(scale - rec->builtScale), Vec3(1e-5f)));
+        if (same) {
+            rec->shape = std::move(rec->spareShape);
+        } else {
+            if (rec->spareShape) retired.push_back(std::move(rec->spareShape));
+            rec->shape.reset(c->MakeShape(scale));
+            ++stats.shapesMade;
+        }
         rec->key = c->Key();
         rec->builtScale = scale;
         rec->trigger = c->isTrigger;
@@ -417,7 +501,7 @@ struct PhysicsWorld::Impl {
             body->shapeDirty = true;
             return;
         }
-        rec->object = std::make_unique<btCollisionObject>();
+        rec->object = rec->spareObject ? std::move(rec->spareObject) : std::make_unique<btCollisionObject>();
         btCollisionObject* o = rec->object.get();
         o->setCollisionShape(rec->shape.get());
         o->setUserPointer(&rec->proxy);
@@ -433,6 +517,7 @@ struct PhysicsWorld::Impl {
         rec->lastPos = WorldCenter(c);
         rec->lastRot = c->transform()->Rotation();
         o->setWorldTransform(ToBt(rec->lastPos, rec->lastRot));
+        o->setInterpolationWorldTransform(o->getWorldTransform());
         dyn.addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     }
 
@@ -454,7 +539,9 @@ struct PhysicsWorld::Impl {
                     if (auto* rb = t->gameObject()->GetComponent<RigidBody>(); rb && rb->record_) b->underBody = true;
                 }
             }
-            std::stable_sort(bodies.begin(), bodies.end(), [](auto& x, auto& y) { return x->depth < y->depth; });
+            // Insertion sort: stable, and no buffer to allocate in play.
+            for (size_t i = 1; i < bodies.size(); ++i)
+                for (size_t k = i; k > 0 && bodies[k]->depth < bodies[k - 1]->depth; --k) std::swap(bodies[k], bodies[k - 1]);
             for (auto& c : colliders) {
                 BodyRecord* owner = OwnerOf(c->owner);
                 Vec3 scale = c->owner->transform()->LossyScale();
@@ -488,15 +575,30 @@ struct PhysicsWorld::Impl {
         rec->solids.clear();
         for (auto& c : colliders)
             if (c->body == rec && !c->separate && c->shape) rec->solids.push_back(c.get());
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec->solids.size()));
         Transform* bt = rec->owner->transform();
         btTransform inv = ToBt(bt->Position(), bt->Rotation()).inverse();
+        // The same pieces as last time (back from the pool, say) keep their compound.
+        std::unique_ptr<btCompoundShape> compound;
+        if (rec->compound && rec->compound->getNumChildShapes() == static_cast<int>(rec->solids.size())) {
+            bool same = true;
+            for (size_t i = 0; i < rec->solids.size() && same; ++i)
+                same = rec->compound->getChildShape(static_cast<int>(i)) == rec->solids[i]->shape.get();
+            if (same) compound = std::move(rec->compound);
+        }
+        const bool reused = compound != nullptr;
+        if (!reused) {
+            if (rec->compound) retired.push_back(std::move(rec->compound));
+            compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec->solids.size()));
+            ++stats.shapesMade;
+        }
         for (size_t i = 0; i < rec->solids.size(); ++i) {
             ColliderRecord* c = rec->solids[i];
-            btTransform world = ToBt(WorldCenter(c->owner), c->owner->transform()->Rotation());
-            compound->addChildShape(inv * world, c->shape.get());
+            btTransform local = inv * ToBt(WorldCenter(c->owner), c->owner->transform()->Rotation());
+            if (reused) compound->updateChildTransform(static_cast<int>(i), local, false);
+            else compound->addChildShape(local, c->shape.get());
             c->childIndex = static_cast<int>(i);
         }
+        if (reused) compound->recalculateLocalAabb();
         // A lone shape sitting on the body's origin needs no compound around it, which spares
         // Bullet a compound pair (and its allocations) each time the body meets something.
         bool lone = rec->solids.size() == 1 && compound->getChildTransform(0).getOrigin().length2() < 1e-12f &&
@@ -536,7 +638,8 @@ struct PhysicsWorld::Impl {
         rec->builtAngularDrag = b->angularDrag;
     }
 
-    void AddToWorld(BodyRecord* rec) {
+    // Flags, mass and activation for kinematic or dynamic motion.
+    void SetMotion(BodyRecord* rec) {
         btRigidBody* rb = rec->rb.get();
         int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (rec->kinematic) {
@@ -548,7 +651,6 @@ struct PhysicsWorld::Impl {
             UpdateMass(rec);
         }
         rb->setGravity(btVector3(0, 0, 0));
-        dyn.addRigidBody(rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         if (rec->kinematic) {
             rb->forceActivationState(DISABLE_DEACTIVATION);
         } else {
@@ -556,6 +658,14 @@ struct PhysicsWorld::Impl {
             rb->setDeactivationTime(0);
         }
         rec->owner->SetConstraints(rec->owner->constraints_);
+    }
+
+    void AddToWorld(BodyRecord* rec) {
+        btRigidBody* rb = rec->rb.get();
+        int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        rb->setCollisionFlags(rec->kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+        dyn.addRigidBody(rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        SetMotion(rec);
         rec->inWorld = true;
     }
 
@@ -1087,7 +1197,10 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
+    UseBulletPool();
+    impl_ = std::make_unique<Impl>(*this);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
@@ -1141,16 +1254,19 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return (impl_->layers.meets[a] & (1u << b)) == 0;
 }
+PhysicsWorld::Stats PhysicsWorld::BuildStats() const { return impl_->stats; }
 int PhysicsWorld::TouchingPairCount() const { return static_cast<int>(impl_->previous.size()); }
 
 void PhysicsWorld::AddBody(RigidBody* b) {
     if (!b->record_) impl_->AddBody(b);
 }
-void PhysicsWorld::RemoveBody(RigidBody* b) { impl_->RemoveBody(b); }
+void PhysicsWorld::RemoveBody(RigidBody* b) { impl_->RemoveBody(b, true); }
+void PhysicsWorld::ForgetBody(RigidBody* b) { impl_->RemoveBody(b, false); }
 void PhysicsWorld::AddCollider(Collider* c) {
     if (!c->record_) impl_->AddCollider(c);
 }
-void PhysicsWorld::RemoveCollider(Collider* c) { impl_->RemoveCollider(c); }
+void PhysicsWorld::RemoveCollider(Collider* c) { impl_->RemoveCollider(c, true); }
+void PhysicsWorld::ForgetCollider(Collider* c) { impl_->RemoveCollider(c, false); }
 void PhysicsWorld::RefreshBody(RigidBody* b) { impl_->RefreshBody(b); }
 
 void PhysicsWorld::RefreshMass(RigidBody* b) {

@@ -36,14 +36,26 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
+    // Bullet bodies and shapes made so far: a pooled object coming back, or a body switched between
+    // kinematic and dynamic, makes none.
+    struct Stats {
+        long bodiesMade = 0;
+        long shapesMade = 0;
+    };
+    Stats BuildStats() const;
+
     // Pairs touching after the last step (collisions and trigger overlaps).
     int TouchingPairCount() const;
 
-    // Membership, called by the components as they are enabled and disabled.
+    // Membership, called by the components as they are enabled and disabled. A disabled body or
+    // collider keeps its Bullet objects (a pooled object comes back to them) until it is forgotten,
+    // as it is destroyed.
     void AddBody(RigidBody* b);
     void RemoveBody(RigidBody* b);
+    void ForgetBody(RigidBody* b);
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
+    void ForgetCollider(Collider* c);
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
     // A body's settings changed in a way Bullet only takes on re-entry (kinematic, detection).

@@ -36,7 +36,7 @@ btRigidBody* Pushable(RigidBody* b, detail::BodyRecord* r, PhysicsWorld* physics
 RigidBody::RigidBody() { receivesFrameHooks_ = false; }
 
 RigidBody::~RigidBody() {
-    if (physics_) physics_->RemoveBody(this);
+    if (physics_) physics_->ForgetBody(this);
 }
 
 void RigidBody::OnEnable() { world().GetSystem<PhysicsWorld>().AddBody(this); }

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PhysicsFixtures.h"
+#include "physics/BulletAllocator.h"
 
 namespace isle::test {
 namespace {
@@ -214,6 +217,64 @@ TEST(Motion, ValuesThatAreNotNumbersAreRefusedAndTheWorldPlaysOn) {
     EXPECT_FALSE(Physics::Raycast({nan, 5, 0}, {0, -1, 0}, hit));
     Collider* found[4];
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, nan, 0}, 1, found, 4), 0);
+}
+
+// Bodies knocked up and landing again, switched between kinematic and dynamic, and sent to the pool
+// and back: once the pool has grown to what that play needs, Bullet takes nothing more from the heap.
+TEST(Motion, SteadyPlayTakesNothingFromTheHeapForBullet) {
+    TestWorld w;
+    MakeBox(w, "Ground", {0, -0.5f, 0}, {20, 1, 20}, Kind::Static);
+    MakeBox(w, "Zone", {0, 1, 0}, {6, 2, 6}, Kind::Static, true);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 12; ++i) balls.push_back(MakeBall(w, "Ball", {i * 1.2f - 7, 0.5f, 0}, 0.5f, Kind::Dynamic));
+    auto play = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            const int k = f / 20 % static_cast<int>(balls.size());
+            if (f % 20 == 0) Body(balls[k]).AddForce({0, 5, 0}, ForceMode::VelocityChange);
+            if (f % 60 == 10) Body(balls[(k + 3) % balls.size()]).SetKinematic(true);
+            if (f % 60 == 30) Body(balls[(k + 3) % balls.size()]).SetKinematic(false);
+            if (f % 90 == 40) balls[(k + 6) % balls.size()]->SetActive(false);
+            if (f % 90 == 70) balls[(k + 6) % balls.size()]->SetActive(true);
+            w.Step();
+        }
+    };
+    play(1200);
+    const BulletAllocations before = BulletAllocationCount();
+    play(1200);
+    const BulletAllocations after = BulletAllocationCount();
+    EXPECT_GT(after.requests, before.requests);  // Bullet does allocate, through the pool
+    EXPECT_EQ(after.fromHeap, before.fromHeap);
+}
+
+// A body switched between kinematic and dynamic, and an object sent to the pool and back, keep their
+// Bullet body and shapes; each time it is let go it falls and lands on the ground again.
+TEST(Motion, SwitchedAndPooledBodiesKeepTheirBulletObjectsAndStillLand) {
+    TestWorld w;
+    MakeBox(w, "Ground", {0, -0.5f, 0}, {20, 1, 20}, Kind::Static);
+    GameObject* crate = MakeBox(w, "Crate", {0, 3, 0}, {1, 1, 1}, Kind::Kinematic);
+    MakeBox(w, "Lid", {0, 3.6f, 0}, {1, 0.2f, 1}, Kind::Static, false, crate->transform());
+    MakeBox(w, "Sensor", {0, 3, 0}, {1.2f, 1.2f, 1.2f}, Kind::Static, true, crate->transform());
+    PhysicsWorld& physics = w->GetSystem<PhysicsWorld>();
+    w.StepSeconds(0.1f);
+    const PhysicsWorld::Stats built = physics.BuildStats();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        crate->transform()->SetPosition({0, 3, 0});
+        w.Step();
+        Log(crate).lines.clear();
+        Body(crate).SetKinematic(false);
+        w.StepSeconds(1.5f);
+        EXPECT_THAT(Log(crate).lines, ::testing::Contains("CollisionEnter:Ground"));
+        EXPECT_NEAR(crate->transform()->Position().y, 0.5f, 0.05f);
+        Body(crate).SetKinematic(true);
+        crate->SetActive(false);
+        w.Step();
+        crate->SetActive(true);
+        w.Step();
+    }
+    EXPECT_EQ(built.bodiesMade, 1);
+    EXPECT_EQ(physics.BuildStats().bodiesMade, built.bodiesMade);
+    EXPECT_EQ(physics.BuildStats().shapesMade, built.shapesMade);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "physics/BulletAllocator.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <mutex>
+
+namespace isle {
+
+namespace {
+
+// Blocks up to 64 KiB, in classes a quarter apart; larger ones go straight to the heap. Every block
+// carries a header with its class, so a free knows where it goes.
+constexpr std::size_t kHeader = 16;  // keeps the block 16-byte aligned, as malloc's are
+constexpr int kClasses = 64;
+constexpr int kDirect = -1;
+
+struct Header {
+    int sizeClass;
+};
+static_assert(sizeof(Header) <= kHeader);
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    std::mutex mutex;
+    std::array<std::size_t, kClasses> sizes{};
+    std::array<FreeBlock*, kClasses> free{};
+    int classes = 0;
+    long requests = 0;
+    long fromHeap = 0;
+
+    Pool() {
+        std::size_t s = 16;
+        while (classes < kClasses && s <= 64 * 1024) {
+            sizes[classes++] = s;
+            s = s < 64 ? s + 16 : s + s / 4;
+            s = (s + 15) & ~std::size_t(15);
+        }
+    }
+
+    int ClassOf(std::size_t n) const {
+        int lo = 0, hi = classes;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (sizes[mid] < n) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo < classes ? lo : kDirect;
+    }
+
+    void* Alloc(std::size_t n) {
+        std::lock_guard lock(mutex);
+        ++requests;
+        int c = ClassOf(n);
+        void* raw;
+        if (c != kDirect && free[c]) {
+            FreeBlock* b = free[c];
+            free[c] = b->next;
+            raw = b;
+        } else {
+            ++fromHeap;
+            raw = std::malloc(kHeader + (c == kDirect ? n : sizes[c]));
+            if (!raw) return nullptr;
+        }
+        static_cast<Header*>(raw)->sizeClass = c;
+        return static_cast<char*>(raw) + kHeader;
+    }
+
+    void Free(void* p) {
+        if (!p) return;
+        void* raw = static_cast<char*>(p) - kHeader;
+        int c = static_cast<Header*>(raw)->sizeClass;
+        if (c == kDirect) {
+            std::free(raw);
+            return;
+        }
+        std::lock_guard lock(mutex);
+        auto* b = static_cast<FreeBlock*>(raw);
+        b->next = free[c];
+        free[c] = b;
+    }
+};
+
+// Never destroyed: Bullet objects freed during exit still find it.
+Pool& ThePool() {
+    static Pool* pool = new Pool();
+    return *pool;
+}
+
+void* PoolAlloc(std::size_t n) { return ThePool().Alloc(n); }
+void PoolFree(void* p) { ThePool().Free(p); }
+
+// In place as the program starts, before anything of Bullet's is made.
+[[maybe_unused]] const bool installed = (UseBulletPool(), true);
+
+}  // namespace
+
+void UseBulletPool() {
+    static std::once_flag once;
+    std::call_once(once, [] { btAlignedAllocSetCustom(PoolAlloc, PoolFree); });
+}
+
+BulletAllocations BulletAllocationCount() {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    return {pool.requests, pool.fromHeap};
+}
+
+}  // namespace isle
