@@ -1,7 +1,9 @@
-// The race's own cost: one full level played headless by autoplay, frame by frame, with the CPU
-// time of each frame (logic plus physics), the heap allocations of each frame in steady play (after
-// the level is built and the first throws are out) and the peak memory of the process. A second
-// benchmark steps the physics alone in the middle of play, to tell its share of a frame.
+// The race's own cost: each level of the table played headless by autoplay, frame by frame, with its
+// islands and enemies, the CPU time of each frame (logic plus physics: median and 95th percentile),
+// the heap allocations of each frame in steady play (after the level is built and the first throws
+// are out; ours through operator new and Bullet's as its pool counts them) and the peak memory of
+// the process. A second benchmark steps the physics alone in the middle of play, to tell its share
+// of a frame.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -15,10 +17,14 @@
 
 #include "content/BuiltInScenes.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/throwrace/Levels.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "framework/GameEvent.h"
+#include "game/core/LevelSectionSpawner.h"
+#include "game/core/MyGameManager.h"
+#include "physics/BulletAllocator.h"
 #include "physics/PhysicsWorld.h"
 
 namespace {
@@ -33,15 +39,17 @@ double ThreadSeconds() {
 
 // Watches the level's flow: when play starts and when the level ends.
 struct Flow : EventListener<GameEvent> {
-    bool started = false, ended = false;
+    bool started = false, ended = false, won = false;
     int64_t startFrame = 0;
     void OnEvent(const GameEvent& e) override {
         if (e.EventName == "SectionStart" && !started) {
             started = true;
             startFrame = Time::FrameCount();
         }
-        if (started && (e.EventName == "SectionCompleted" || (e.EventName == "GameOver" && e.HasValue("Player"))))
+        if (started && (e.EventName == "SectionCompleted" || (e.EventName == "GameOver" && e.HasValue("Player")))) {
+            if (!ended) won = e.EventName == "SectionCompleted" && e.HasValue("Player");
             ended = true;
+        }
     }
 };
 
@@ -55,10 +63,12 @@ struct Race {
         o.seed = 1;
         return o;
     }
-    Race() : world(Options()) {
+    // `level` counts from 1, as the player sees it; 0 plays the level reached (the first).
+    explicit Race(int level = 0) : world(Options()) {
         SceneRegistry registry;
         RegisterBuiltInScenes(registry);
         registry.Build(throwrace::kSceneName, world);
+        if (level > 0) MyGameManager::CurLevelNum = level - 1;
         world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
         EventStartListening<GameEvent>(&flow);
     }
@@ -79,24 +89,31 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
     std::vector<double> frameSeconds;
     std::vector<long> frameAllocations;
     int64_t frames = 0;
+    int islands = 0, enemies = 0;
+    bool won = false;
     for (auto _ : state) {
-        Race race;
+        Race race(static_cast<int>(state.range(0)));
         frameSeconds.clear();
         frameAllocations.clear();
         frameSeconds.reserve(8000);
         frameAllocations.reserve(8000);
         while (!race.flow.ended && race.world.time().frameCount < 20000) {
-            const long a0 = bench::AllocationCount();
+            const long a0 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
             const double t0 = ThreadSeconds();
             race.world.Step();
             const double t1 = ThreadSeconds();
-            const long a1 = bench::AllocationCount();
+            const long a1 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
             if (race.flow.started && race.world.time().frameCount > race.flow.startFrame + kSettleFrames) {
                 frameSeconds.push_back(t1 - t0);
                 frameAllocations.push_back(a1 - a0);
             }
         }
         frames = race.world.time().frameCount;
+        won = race.flow.won;
+        if (auto* builder = LevelSectionSpawner::Instance()) {
+            islands = static_cast<int>(builder->listSections.size());
+            enemies = builder->enemiesInLevel();
+        }
     }
     if (frameSeconds.empty()) {
         state.SkipWithError("the level never got going");
@@ -110,6 +127,9 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
         framesWithAllocations += a > 0;
         worst = std::max(worst, a);
     }
+    state.counters["islands"] = islands;
+    state.counters["enemies"] = enemies;
+    state.counters["won"] = won;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["steady_frames"] = static_cast<double>(sorted.size());
     state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
@@ -119,17 +139,21 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
     state.counters["worst_frame_allocs"] = static_cast<double>(worst);
     state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
 }
-BENCHMARK(BM_LevelPlayedByAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One run a level of the table, first to last.
+BENCHMARK(BM_LevelPlayedByAutoplay)
+    ->DenseRange(1, static_cast<int>(throwrace::LevelTable().size()))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The physics step alone, in the middle of play (four enemies' ragdolls, flying weapons, triggers).
 void BM_PhysicsStepInPlay(benchmark::State& state) {
     Race race;
     while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
     PhysicsWorld& physics = race.world.GetSystem<PhysicsWorld>();
-    const long a0 = bench::AllocationCount();
+    const long a0 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
     for (auto _ : state) physics.OnPhysicsStep(0.02f);
     state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - a0), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() + BulletAllocationCount().fromHeap - a0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStepInPlay)->Unit(benchmark::kMicrosecond);
 
@@ -137,10 +161,10 @@ BENCHMARK(BM_PhysicsStepInPlay)->Unit(benchmark::kMicrosecond);
 void BM_FrameInPlay(benchmark::State& state) {
     Race race;
     while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
-    const long a0 = bench::AllocationCount();
+    const long a0 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
     for (auto _ : state) race.world.Step();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - a0), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() + BulletAllocationCount().fromHeap - a0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
 
