@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FramePacing.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/RunReport.h"
 #include "content/autoplay/Skill.h"
@@ -35,7 +37,8 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
 
-// The headless run stands still in time: every frame is exactly 1/60 s.
+// The headless run stands still in time: every frame is exactly 1/60 s. A window holds the same rate
+// in real time, so both play at one speed.
 constexpr int kHeadlessFramerate = 60;
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -86,6 +89,20 @@ bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
     return false;
 }
 
+#ifdef ISLE_HAS_RENDER
+// Vertical sync follows the pacing's choice for the display the window is on, unless the scene
+// turned it off (a frame-rate holder of its own).
+void ApplyPacing(Window& window, FramePacer& pacer, bool sceneAllowsVSync) {
+    double hz = window.RefreshRate();
+    pacer.Choose(hz, sceneAllowsVSync);
+    const int interval = pacer.SwapInterval();
+    if (!window.SetSwapInterval(interval) && interval > 0) {
+        pacer.VSyncUnavailable();
+        window.SetSwapInterval(0);
+    }
+}
+#endif
+
 }  // namespace
 
 struct GameSession::State {
@@ -99,6 +116,7 @@ struct GameSession::State {
     std::unique_ptr<SettingsStore> settings;
 #ifdef ISLE_HAS_RENDER
     std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
+    std::unique_ptr<FramePacer> pacer;
     GlRenderer* renderer = nullptr;
     std::vector<autoplay::MomentWatch> moments;
 #endif
@@ -213,6 +231,7 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
     int screenW = o.windowWidth, screenH = o.windowHeight;
 #ifdef ISLE_HAS_RENDER
     if (s->window) {
+        s->pacer = std::make_unique<FramePacer>(SteadyPacingClock(), kHeadlessFramerate);
         screenW = s->window->DrawableWidth();
         screenH = s->window->DrawableHeight();
         s->renderer = &world.GetSystem<GlRenderer>();
@@ -262,7 +281,7 @@ bool GameSession::Frame() {
             gui->TypeText(window->TypedText());
         SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
         s.renderer->SetDrawableSize(window->DrawableWidth(), window->DrawableHeight());
-        window->SetVSync(world.GetSystem<DisplaySettings>().vSyncCount > 0);
+        ApplyPacing(*window, *s.pacer, world.GetSystem<DisplaySettings>().vSyncCount > 0);
     }
 #endif
     if (o.headless) SetScreenSize(world, o.windowWidth, o.windowHeight);
@@ -294,6 +313,7 @@ bool GameSession::Frame() {
             }
         }
         window->Present();
+        s.pacer->EndFrame();
         if (world.input().GetKey(Key::Escape)) return s.running = false;
     }
 #endif
@@ -309,6 +329,14 @@ int GameSession::Finish() {
     if (s.frames > 0)
         *s.out << "Isle Rush: " << s.frames << " frames of " << s.o.scene << " in " << seconds << " s, "
                << seconds * 1000.0 / static_cast<double>(s.frames) << " ms a frame\n";
+#ifdef ISLE_HAS_RENDER
+    if (s.pacer && s.pacer->frames() > 1) {
+        char fps[32];
+        std::snprintf(fps, sizeof fps, "%.1f", s.pacer->MeasuredFps());
+        *s.out << "Isle Rush: " << fps << " frames a second, target " << s.pacer->targetFps() << " ("
+               << s.pacer->Describe() << ")\n";
+    }
+#endif
     if (s.report && s.report->stalled()) s.status = 1;
     s.world->console().echo = nullptr;
     s.world.reset();

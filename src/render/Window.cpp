@@ -84,12 +84,20 @@ bool Window::PumpEvents(InputState& input) {
     return !closeRequested_;
 }
 
-void Window::SetVSync(bool on) {
-    int want = on ? 1 : 0;
-    if (want == swapInterval_) return;
-    swapInterval_ = want;
-    // Where the driver has no vertical sync (a virtual display) the frames simply run free.
-    SDL_GL_SetSwapInterval(want);
+bool Window::SetSwapInterval(int interval) {
+    if (interval == swapInterval_) return swapAccepted_;
+    swapInterval_ = interval;
+    // Where the driver has no vertical sync (a virtual display) it may refuse, or accept and not wait;
+    // the shell's pacing copes with both.
+    swapAccepted_ = SDL_GL_SetSwapInterval(interval) == 0;
+    return swapAccepted_;
+}
+
+double Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

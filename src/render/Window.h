@@ -34,7 +34,11 @@ public:
     int DrawableHeight() const { return drawableHeight_; }
     void Present();
     // Waits for the display's refresh at each Present; only asks the driver when it changes.
-    void SetVSync(bool on);
+    void SetVSync(bool on) { SetSwapInterval(on ? 1 : 0); }
+    // Present waits for `interval` refreshes (0: none). False when the driver refuses it.
+    bool SetSwapInterval(int interval);
+    // The refreshes a second of the display the window is on; 0 when it does not say.
+    double RefreshRate() const;
     // Writes the frame drawn but not yet presented as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
@@ -48,6 +52,7 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;
     bool closeRequested_ = false;
     int swapInterval_ = -1;
+    bool swapAccepted_ = false;
     std::string typed_;
 };
 
