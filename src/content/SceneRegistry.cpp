@@ -1,6 +1,7 @@
 #include "content/SceneRegistry.h"
 
 #include "engine/World.h"
+#include "game/analytics/AppEventsMgr.h"
 
 namespace isle {
 
@@ -32,6 +33,8 @@ bool SceneRegistry::Build(std::string_view name, World& world) const {
     // Awake and OnEnable wait until the whole scene stands, as they would after a scene load.
     World::BuildScope scope(world);
     entry->build(world);
+    // Every scene starts the app-events service; a scene that brings its own keeps it.
+    if (!world.FindObjectOfType<AppEventsMgr>()) world.CreateObject("AppEvents")->AddComponent<AppEventsMgr>();
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     bool Has(std::string_view name) const;
     // The named scene, or null for an unknown name.
     const SceneEntry* Find(std::string_view name) const;
-    // Fills `world` with the named scene; false (and nothing built) for an unknown name.
+    // Fills `world` with the named scene, the app-events service included; false (and nothing
+    // built) for an unknown name.
     bool Build(std::string_view name, World& world) const;
     // Known names, sorted.
     std::vector<std::string> Names() const;
