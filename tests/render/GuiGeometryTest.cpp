@@ -101,3 +101,25 @@ TEST(GuiGeometry, RadialFillOfAWideBarReachesItsCorners) {
 
 }  // namespace
 }  // namespace isle
+
+namespace isle {
+namespace {
+
+TEST(GuiGeometry, AnEllipseImageCoversTheDiscInsideItsRectangle) {
+    Image disc;
+    disc.outline = Image::Outline::Ellipse;
+    std::vector<Vec2> tris;
+    ImageTriangles(disc, Rect(100, 50, 200, 100), tris);
+    // pi × 100 × 50, to the polygon's few parts in a thousand.
+    EXPECT_NEAR(Area(tris), 3.14159f * 100 * 50, 3.14159f * 100 * 50 * 0.01f);
+    const Vec2 c = Centroid(tris);
+    EXPECT_NEAR(c.x, 200, 0.01f);
+    EXPECT_NEAR(c.y, 100, 0.01f);
+    for (const Vec2& p : tris) {
+        const float e = (p.x - 200) * (p.x - 200) / (100 * 100) + (p.y - 100) * (p.y - 100) / (50 * 50);
+        EXPECT_LE(e, 1.0001f);
+    }
+}
+
+}  // namespace
+}  // namespace isle
