@@ -7,6 +7,9 @@
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/demo/DemoScene.h"
 #include "content/throwrace/ThrowRaceScene.h"
+#include "content/tuberun/Moments.h"
+#include "content/tuberun/TubeAutoPlayer.h"
+#include "content/tuberun/TubeRunScene.h"
 #include "engine/World.h"
 
 namespace isle {
@@ -19,6 +22,10 @@ void RegisterBuiltInScenes(SceneRegistry& registry) {
                             autoplay::RaceMoments()});
     registry.Add("CrowdRun", SceneEntry{crowdrun::BuildCrowdRunScene, crowdrun::AddCrowdAutoPlayer, crowdrun::CrowdMoments()});
     registry.Add(bombdrive::kSceneName, SceneEntry{bombdrive::BuildBombDriveScene, bombdrive::AddDriveAutoPlayer, bombdrive::DriveMoments()});
+    registry.Add(tuberun::kSceneName,
+                 SceneEntry{tuberun::BuildTubeRunScene,
+                            [](World& world) { world.CreateObject("AutoPlayer")->AddComponent<tuberun::TubeAutoPlayer>(); },
+                            tuberun::TubeRunMoments()});
 }
 
 }  // namespace isle

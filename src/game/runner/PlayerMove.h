@@ -32,6 +32,9 @@ public:
     void OnEvent(const GameEvent& e) override;
 
     Routine BoostRoutine();
+    // A level's own starting speed, for levels that run faster than the designer's value; taken
+    // back to on every "SectionPrepare".
+    void SetStartSpeed(float speed) { Speed = initialSpeed_ = speed; }
 
     // The name of the runner's root object, which the runner events carry.
     const std::string& RunnerName() const;

@@ -15,6 +15,11 @@ void RankingManager::ResetPlayers() {
     GUIManager* gui = GUIManager::Instance();
     if (!gui) return;
     allProgressBars = gui->HealthBars;
+    Fill();
+}
+
+void RankingManager::Fill() {
+    players.clear();
     for (auto& bar : allProgressBars) {
         if (!bar) continue;
         bar->gameObject()->SetActive(true);
@@ -35,6 +40,13 @@ void RankingManager::OnEvent(const GameEvent& e) {
     } else if (e.Is(events::ELEMINATE)) {
         if (e.EventValue) Eliminate(e.EventValue->view());
         StartRoutine(CheckRanking());
+    } else if (e.Is(events::SectionPrepare) && refillEachLevel) {
+        for (auto& bar : allProgressBars)
+            if (bar) {
+                bar->gameObject()->SetActive(true);
+                bar->UpdateBar(0, 0, 1);
+            }
+        Fill();
     }
 }
 

@@ -20,6 +20,10 @@ public:
     // By PlayerID, in the order the bars were listed; eliminated players leave it.
     std::vector<Entry> players;
     std::vector<Entry> sortedPlayer;
+    // Every competitor back in the ranking, bar shown, whenever a level is prepared. A mode that
+    // plays round after round of eliminations, level after level, needs its rivals back each time;
+    // otherwise the player would stand alone, and last, from the second level on.
+    bool refillEachLevel = false;
 
     void Start() override;
     // Runs inside the bus's delivery; the ranking itself runs a frame later.
@@ -31,6 +35,7 @@ public:
     void ResetPlayers();
 
 private:
+    void Fill();
     void Eliminate(std::string_view id);
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };

@@ -87,3 +87,27 @@ TEST(RankingManager, SecondBarWithTheSameIdentifierIsLeftOutWithAWarning) {
 
 }  // namespace
 }  // namespace isle
+
+namespace isle {
+namespace {
+
+// Round after round, level after level: the rivals eliminated in one level are back for the next
+// when the mode asks for it, and stay out when it does not.
+TEST(RankingManager, ALevelPreparedBringsTheEliminatedBackWhenTheModeRefills) {
+    for (bool refill : {true, false}) {
+        RankingScene s({{"Player1", 0.5f}, {"A", 0.2f}, {"B", 0.4f}});
+        s.ranking->refillEachLevel = refill;
+        GameEvent::Trigger("ELEMINATE", "A");
+        s.w.Step();
+        ASSERT_EQ(s.ranking->players.size(), 2u);
+        GameEvent::Trigger("SectionPrepare", "RESTART");
+        GameEvent::Trigger("SectionStart");
+        s.w.Step();
+        EXPECT_EQ(s.ranking->players.size(), refill ? 3u : 2u);
+        EXPECT_EQ(s.bars[1]->gameObject()->activeSelf(), refill);
+        EXPECT_EQ(s.bars[0]->BarProgress, refill ? 0.f : 0.5f);  // back at the start line
+    }
+}
+
+}  // namespace
+}  // namespace isle

@@ -1,0 +1,13 @@
+#pragma once
+// The tube race's picture moments: the shared "start" and "won", and "stack": the player's runner
+// mid-track on a stack of tubes, with rivals and the clock in view.
+
+#include <vector>
+
+#include "content/SceneRegistry.h"
+
+namespace isle::tuberun {
+
+std::vector<SceneMoment> TubeRunMoments();
+
+}  // namespace isle::tuberun

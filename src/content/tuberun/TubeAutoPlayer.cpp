@@ -1,0 +1,92 @@
+#include "content/tuberun/TubeAutoPlayer.h"
+
+#include <algorithm>
+
+#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Skill.h"
+#include "content/tuberun/Track.h"
+#include "engine/Button.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/runner/PlayerAddNewTube.h"
+#include "game/runner/PlayerMove.h"
+
+namespace isle::tuberun {
+
+PlayerAddNewTube* TubeAutoPlayer::PlayerStack() const {
+    GameObject* runner = world().Find("Player");
+    return runner && runner->activeInHierarchy() ? runner->GetComponent<PlayerAddNewTube>() : nullptr;
+}
+
+int TubeAutoPlayer::TubesWanted() const {
+    PlayerAddNewTube* stack = PlayerStack();
+    if (!stack) return 0;
+    const float z = stack->transform()->Position().z;
+    // The stack's front meets an obstacle half a tube ahead of the runner; from then on that
+    // obstacle is being passed and what it knocks out is spent.
+    const float reached = z + 0.6f;
+    obstacles_.clear();
+    world().FindObjectsOfType<TrackObstacle>(obstacles_);
+    float nextFront = 1e9f;
+    for (TrackObstacle* o : obstacles_)
+        if (o->Front() > reached) nextFront = std::min(nextFront, o->Front());
+    if (nextFront >= 1e9f) return 0;
+    int want = 0;
+    for (TrackObstacle* o : obstacles_)
+        if (o->Front() > reached && o->Front() <= nextFront + 3.f) want = std::max(want, o->TubesNeeded());
+    return want;
+}
+
+void TubeAutoPlayer::Update() {
+    InputState& input = world().input();
+    const float dt = Time::DeltaTime();
+    if (tapping_) {
+        input.QueuePointerUp(tapAt_);
+        tapping_ = false;
+        return;
+    }
+    auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
+    const float slowness = skill ? skill->profile().slowness : 1.f;
+
+    if (Button* b = autoplay::FirstTappable(world(), buttons_)) {
+        if (seen_.Get() != b) {
+            seen_ = Ref<Button>(b);
+            waited_ = 0;
+        }
+        waited_ += dt;
+        if (waited_ >= tapDelay * slowness) {
+            tapAt_ = b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
+            input.QueuePointerDown(tapAt_);
+            tapping_ = true;
+            ++taps_;
+            seen_ = Ref<Button>();
+            waited_ = 0;
+        }
+        return;
+    }
+    seen_ = Ref<Button>();
+
+    PlayerAddNewTube* stack = PlayerStack();
+    if (!stack || stack->notReady) return;
+    int want = TubesWanted();
+    if (skill && lookLeft_ < 0) {
+        lookLeft_ = skill->ReactionTime();
+        short_ = skill->ChoosesWrong();
+    }
+    if (short_ && want > 1) want -= 1;
+    if (stack->numOfTubes >= want || stack->localDelay > 0) return;
+    if (lookLeft_ > 0) {
+        lookLeft_ -= dt;
+        if (lookLeft_ > 0) return;
+    }
+    lookLeft_ = -1;
+    // Anywhere on the track below the display: a tap is a tap.
+    tapAt_ = {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.3f};
+    input.QueuePointerDown(tapAt_);
+    tapping_ = true;
+    ++stackTaps_;
+}
+
+}  // namespace isle::tuberun

@@ -1,0 +1,47 @@
+#pragma once
+// Plays the tube race as a person would, through the same pointer: it taps the screens' buttons once
+// they have faded in and, while the runner runs, looks down the track at the next obstacle and taps
+// until the stack is tall enough to pass it, and no taller. The same code in a window and headless.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace isle {
+class Button;
+class PlayerAddNewTube;
+}  // namespace isle
+
+namespace isle::tuberun {
+
+class TrackObstacle;
+
+class TubeAutoPlayer : public Component {
+public:
+    float tapDelay = 0.6f;  // a look at a new screen before tapping its button
+
+    // Tubes the stack should have now: what the next obstacle ahead needs (and one that follows
+    // close behind it); 0 when nothing is ahead.
+    int TubesWanted() const;
+    int taps() const { return taps_; }
+    int stackTaps() const { return stackTaps_; }
+
+    void Update() override;
+
+private:
+    PlayerAddNewTube* PlayerStack() const;
+    bool tapping_ = false;
+    float waited_ = 0;
+    float lookLeft_ = -1;
+    bool short_ = false;  // a slip: this time one tube fewer than needed
+    Vec2 tapAt_{0, 0};
+    Ref<Button> seen_;
+    int taps_ = 0;
+    int stackTaps_ = 0;
+    mutable std::vector<Button*> buttons_;
+    mutable std::vector<TrackObstacle*> obstacles_;
+};
+
+}  // namespace isle::tuberun

@@ -1,0 +1,161 @@
+// The tube race as a player meets it: the start screen, taps that stack tubes, walls that take them,
+// a runner that falls when its stack is short, rivals eliminated as the rounds end, the level kept
+// under the mode's own key, and every level of the table won by the game playing itself.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/BuiltInScenes.h"
+#include "content/tuberun/TubeAutoPlayer.h"
+#include "content/tuberun/TubeRunScene.h"
+#include "content/tuberun/Track.h"
+#include "engine/CanvasGroup.h"
+#include "engine/RectTransform.h"
+#include "engine/Settings.h"
+#include "framework/ProgressBarWidget.h"
+#include "game/core/MyGameManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/enemies/RagdollScript.h"
+#include "game/runner/PlayerAddNewTube.h"
+#include "game/runner/PlayerCheckCol.h"
+#include "game/runner/PlayerMove.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/RankingManager.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+struct TubeRun {
+    test::TestWorld w;
+    SceneRegistry registry;
+    explicit TubeRun(test::TestWorldOptions o = {}, bool autoplay = false) : w(o) {
+        RegisterBuiltInScenes(registry);
+        EXPECT_TRUE(registry.Build(tuberun::kSceneName, w.world()));
+        if (autoplay) registry.Find(tuberun::kSceneName)->autoplay(w.world());
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            w.Step();
+        }
+        return done();
+    }
+    static bool Shown(GameObject* go) { return go && go->activeInHierarchy() && CanvasGroup::EffectiveAlpha(go) >= 0.99f; }
+    void TapWhenShown(std::string_view name) {
+        ASSERT_TRUE(StepUntil([&] { return Shown(w->Find(name)); }, 5)) << name << " never came up";
+        w.Tap(w->Find(name)->GetComponent<RectTransform>()->ScreenRect().center());
+    }
+    GameObject* Runner(std::string_view name) { return w->Find(name); }
+    PlayerAddNewTube& Stack() { return *Runner("Player")->GetComponent<PlayerAddNewTube>(); }
+    float PlayerZ() { return Runner("Player")->transform()->Position().z; }
+    void TapTrack() { w.Tap({540, 700}); }
+};
+
+TEST(TubeRunContent, TheRunnersStandOnTheStartLineInTheirLanesBehindTheStartScreen) {
+    TubeRun s;
+    s.w.Step(30);
+    EXPECT_TRUE(TubeRun::Shown(s.w->Find("StartScreen")));
+    const std::pair<const char*, float> lanes[] = {{"Bot1", -3}, {"Player", -1}, {"Bot2", 1}, {"Bot3", 3}};
+    for (auto [name, x] : lanes) {
+        GameObject* r = s.Runner(name);
+        ASSERT_TRUE(r && r->activeInHierarchy()) << name;
+        EXPECT_EQ(r->transform()->Position(), Vec3(x, 0, tuberun::kStartZ)) << name;
+        EXPECT_EQ(r->tag, "Player");
+    }
+    EXPECT_TRUE(s.Runner("Player")->GetComponent<PlayerMove>()->Stop);
+    // The first level's track is laid out, a section every fourteen units, with its finish.
+    EXPECT_TRUE(s.w->Find("Track1")->activeSelf());
+    EXPECT_GE(tuberun::LevelTable()[0].sections.size(), 6u);
+}
+
+TEST(TubeRunContent, TapsStackTubesThatClearTheFirstWallAndAShortStackFallsAtIt) {
+    for (bool stacks : {true, false}) {
+        TubeRun s;
+        s.TapWhenShown("PlayButton");
+        ASSERT_TRUE(s.StepUntil([&] { return !s.Stack().notReady; }, 3));
+        if (stacks) {
+            // Two tubes clear the first, low wall (it takes one of them).
+            for (int i = 0; i < 2; ++i) {
+                s.w.StepSeconds(0.4f);
+                s.TapTrack();
+            }
+            EXPECT_EQ(s.Stack().numOfTubes, 2);
+        }
+        const float wallZ = tuberun::kSectionLength + 8;  // the wall after the run-up
+        ASSERT_TRUE(s.StepUntil([&] { return s.PlayerZ() > wallZ + 2 || s.w.events().Count("GameOver", "Player") > 0; }, 8));
+        if (stacks) {
+            EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 0);
+            EXPECT_EQ(s.w.events().Count("LostTube", "Player"), 1);
+            EXPECT_EQ(s.Stack().numOfTubes, 1);
+        } else {
+            EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 1);
+            auto* model = s.Runner("Player")->transform()->Find("Character/Model");
+            EXPECT_TRUE(model->GetComponent<RagdollScript>()->GotAimed);
+            EXPECT_TRUE(s.StepUntil([&] { return TubeRun::Shown(s.w->Find("DeathScreen")); }, 4));
+            EXPECT_EQ(s.w->Find("DeathScreen")->transform()->Find("Title")->GetComponent<TextLabel>()->text, "KNOCKED OUT!");
+        }
+    }
+}
+
+TEST(TubeRunContent, TheAutoplayWinsTheFirstLevelWithRivalsEliminatedAndTheNextLaunchStartsOnTheSecond) {
+    test::TempDir data;
+    {
+        TubeRun s({.dataDir = data.path()}, true);
+        ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("SectionCompleted", "Player") > 0; }, 60));
+        EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 0);
+        // The rounds went on while the runners ran: rivals went, their bars with them.
+        EXPECT_GE(s.w.events().Count("ELEMINATE"), 2);
+        for (const auto& e : s.w.events().All()) {
+            if (e.name == "ELEMINATE") {
+                EXPECT_NE(e.value, "Player1");
+            }
+        }
+        EXPECT_GE(s.w.events().Count("TRIGGERTIMER"), 3);
+        EXPECT_GT(s.w.events().Count("ADDTUBE", "Player"), 3);
+        EXPECT_TRUE(s.StepUntil([&] { return TubeRun::Shown(s.w->Find("WonScreen")); }, 5));
+        EXPECT_EQ(s.w.settings().GetInt(tuberun::kLevelKey, 0), 1);
+        EXPECT_FALSE(s.w.settings().HasKey(MyGameManager::MaxPassedLevel_PPK));
+
+        // On to the next level: every rival back on the line with its bar.
+        ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("SectionPrepare") > 0; }, 5));
+        s.w.Step(2);
+        for (const char* name : {"Bot1", "Bot2", "Bot3"}) EXPECT_TRUE(s.Runner(name)->activeInHierarchy()) << name;
+        EXPECT_EQ(RankingManager::Instance()->players.size(), 4u);
+        EXPECT_EQ(s.Stack().numOfTubes, 0);
+        EXPECT_TRUE(s.w->Find("Track2")->activeSelf());
+    }
+    TubeRun again({.dataDir = data.path()});
+    again.w.Step(2);
+    EXPECT_EQ(MyGameManager::CurLevelNum, 1);
+}
+
+TEST(TubeRunContent, EveryLevelOfTheTableIsWonByTheAutoplay) {
+    const int levels = static_cast<int>(tuberun::LevelTable().size());
+    ASSERT_GE(levels, 8);
+    float lastLength = 0;
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        const tuberun::LevelPlan& plan = tuberun::LevelTable()[static_cast<size_t>(level)];
+        EXPECT_GE(plan.FinishZ(), lastLength);  // never shorter than the one before
+        lastLength = plan.FinishZ();
+        test::TempDir data;
+        {
+            SettingsStore store(data.path());
+            store.SetInt(tuberun::kLevelKey, level);
+            store.Save();
+        }
+        TubeRun s({.seed = static_cast<uint64_t>(level + 1), .dataDir = data.path()}, true);
+        const bool ended = s.StepUntil([&] {
+            return s.w.events().Count("SectionCompleted", "Player") > 0 || s.w.events().Count("GameOver", "Player") > 0;
+        }, 120);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
+        EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 0);
+    }
+}
+
+}  // namespace
+}  // namespace isle
