@@ -153,8 +153,8 @@ const PrefabRef& SectionTemplate(SectionKind kind) {
     static const std::vector<PrefabRef> all = [] {
         std::vector<PrefabRef> v;
         for (int k = 0; k < static_cast<int>(SectionKind::Count); ++k) {
-            auto kind = static_cast<SectionKind>(k);
-            v.push_back(MakePrefab(kSectionNames[k], [kind](GameObject& root) { BuildSection(root, kind); }, "Section"));
+            auto each = static_cast<SectionKind>(k);
+            v.push_back(MakePrefab(kSectionNames[k], [each](GameObject& root) { BuildSection(root, each); }, "Section"));
         }
         return v;
     }();
