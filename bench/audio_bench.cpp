@@ -3,7 +3,7 @@
 // heap allocations of a sound played in steady play (goal: none; counted are the game's own, the
 // library allocates on its own heap). The last one plays a whole level by autoplay with its sound
 // rendered offline; set ISLE_SOUND_WAV=level.wav to keep that sound and listen to it (or measure it
-// with sox).
+// with sox), and ISLE_SOUND_SCENE=name for another scene than the race.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,8 +183,15 @@ void BM_LevelHeardByAutoplay(benchmark::State& state) {
         EventStartListening<GameEvent>(&end);
         SceneRegistry registry;
         RegisterBuiltInScenes(registry);
-        registry.Build(throwrace::kSceneName, world);
-        registry.Find(throwrace::kSceneName)->autoplay(world);
+        const char* scene = std::getenv("ISLE_SOUND_SCENE");
+        if (!scene) scene = throwrace::kSceneName;
+        const SceneEntry* entry = registry.Find(scene);
+        if (!entry || !entry->autoplay) {
+            state.SkipWithError("ISLE_SOUND_SCENE names no scene that plays itself");
+            return;
+        }
+        registry.Build(scene, world);
+        entry->autoplay(world);
         auto& sounds = world.GetSystem<SoundRequests>();
         auto* gameAudio = &world.GetSystem<audio::GameAudio>();
         auto sink = sounds.sink;
@@ -195,7 +202,7 @@ void BM_LevelHeardByAutoplay(benchmark::State& state) {
         all.clear();
         std::vector<float> frame(static_cast<size_t>(kFrame) * 2);
         int after = 0;
-        while (after < 150 && world.time().frameCount < 20000) {
+        while (after < 150 && world.time().frameCount < 60 * 120) {
             world.Step();
             gameAudio->device()->Render(frame.data(), kFrame);
             all.insert(all.end(), frame.begin(), frame.end());

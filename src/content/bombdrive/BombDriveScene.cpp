@@ -11,6 +11,7 @@
 #include "content/bombdrive/DriveScreens.h"
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
+#include "content/LevelSounds.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Shapes.h"
 #include "engine/Camera.h"
@@ -104,6 +105,7 @@ void BuildBombDriveScene(World& world) {
     managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = MaxPassedLevel_PPK; });
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(throwrace::AddSoundFeedback(*managers, "won"));
+    AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();
     auto* input = managers->AddComponent<InputManager>();
 

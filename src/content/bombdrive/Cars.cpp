@@ -9,6 +9,8 @@
 #include "engine/TrailRenderer.h"
 #include "engine/World.h"
 #include "framework/Character.h"
+#include "framework/SoundNames.h"
+#include "framework/SoundRequests.h"
 #include "game/enemies/ExlpodeMe.h"
 #include "game/vehicles/BombRelease.h"
 #include "game/vehicles/Vehicle.h"
@@ -187,6 +189,13 @@ Car BuildCar(World& world, const CarSpec& spec) {
         }
     });
     vehicleGo->AddComponent<VehicleSurface>();
+    // The engine's hum rises with the car's speed; the computer's cars hum under the player's.
+    vehicleGo->AddComponent<LoopingSound>([&](LoopingSound& hum) {
+        hum.Clip = sounds::Engine;
+        hum.Volume = spec.human ? 0.8f : 0.45f;
+        hum.PitchFromSpeed = true;
+        hum.PitchPerSpeed = 0.04f;
+    });
     FeedbackPlayer* whoosh = throwrace::AddSoundFeedback(*vehicleGo, throwrace::sounds::Throw);
     c.release = vehicleGo->AddComponent<BombRelease>([&](BombRelease& b) {
         b.bombTemplate = DriveBombPrefab();

@@ -109,6 +109,7 @@ GameObject* Leader(World& world, std::string name, std::string tag, MaterialRef 
         c.uiBots = count;
         c.PlayerID = plName;
         c.barMax = barMax;
+        c.FeedBackCollect = Ref<FeedbackPlayer>(throwrace::AddSoundFeedback(*go, throwrace::sounds::Pickup));
     });
     go->AddComponent<CrownCntrl>([&](CrownCntrl& c) {
         c.Crown = crown;

@@ -8,6 +8,7 @@
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdPrefabs.h"
 #include "content/crowdrun/CrowdRules.h"
+#include "content/LevelSounds.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Screens.h"
 #include "engine/Button.h"
@@ -96,7 +97,9 @@ Button* BigButton(GameObject& panel, std::string name, std::string text, Color c
     GameObject* go = Element(panel, std::move(name), {0.5f, 0.5f}, {0, y}, {320, 110});
     Fill(*go, color, true);
     Label(*go, "Text", std::move(text), {0.5f, 0.5f}, {0, 0}, {320, 110}, 46);
-    return go->AddComponent<Button>();
+    auto* button = go->AddComponent<Button>();
+    ClickOnTap(*button);
+    return button;
 }
 
 // A ranking bar: the competitor's name and crowd over a fill in its colour. The count label comes
@@ -141,6 +144,7 @@ void BuildCrowdRunScene(World& world) {
     managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = "MaxPassedLevel_CrowdRun"; });
     gm->LevelWonFeedBack = throwrace::AddSoundFeedback(*managers, "won");
+    AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();
 
     // --- one arena a level ---
