@@ -1,0 +1,173 @@
+// The bomb drive as a player meets it: the clock's end decided by the scores, the level table and
+// what each level lays out, the dirt round the zones, the split screen for a second person, and the
+// game playing a level by itself and keeping the level reached under its own key.
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "content/BuiltInScenes.h"
+#include "content/bombdrive/Arena.h"
+#include "content/bombdrive/BombDriveScene.h"
+#include "content/bombdrive/DriveAutoPlayer.h"
+#include "content/bombdrive/Levels.h"
+#include "content/bombdrive/Rules.h"
+#include "engine/Camera.h"
+#include "engine/Settings.h"
+#include "game/core/MyGameManager.h"
+#include "game/enemies/MoveObstacle.h"
+#include "game/ui/TimerWithProgress.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/vehicles/VehicleCamera.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+using namespace bombdrive;
+
+TEST(DriveReferee, TheClocksEndIsWonOnlyWithMorePointsThanTheRivals) {
+    struct Case {
+        int mine, theirs;
+        bool won;
+    };
+    for (const Case& c : {Case{2, 1, true}, Case{1, 1, false}, Case{0, 3, false}, Case{0, 0, false}}) {
+        test::TestWorld w;
+        GameObject* go = w.Create("Managers");
+        go->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = MaxPassedLevel_PPK; });
+        go->AddComponent<DriveReferee>();
+        w.Step();
+        GameEvent::Trigger(events::SectionStart);
+        for (int i = 0; i < c.mine; ++i) GameEvent::Trigger(events::PointUser);
+        for (int i = 0; i < c.theirs; ++i) GameEvent::Trigger(events::PointEnemy);
+        GameEvent::Trigger(events::SectionCompleted);  // the clock
+        EXPECT_EQ(w.events().Count("SectionCompleted", "Player"), c.won ? 1 : 0) << c.mine << ":" << c.theirs;
+        EXPECT_EQ(w.events().Count("GameOver", "Player"), c.won ? 0 : 1) << c.mine << ":" << c.theirs;
+        // A second clock's end in the same level decides nothing more.
+        GameEvent::Trigger(events::SectionCompleted);
+        EXPECT_EQ(w.events().Count("SectionCompleted", "Player") + w.events().Count("GameOver", "Player"), 1);
+        MyGameManager::CurLevelNum = 0;
+    }
+}
+
+TEST(DriveLevels, EightLevelsAtLeastGrowingInRivalsHazardsAndFalls) {
+    const auto& t = DriveLevels();
+    ASSERT_GE(t.size(), 8u);
+    for (size_t i = 1; i < t.size(); ++i) {
+        EXPECT_GE(t[i].opponents, t[i - 1].opponents) << i;
+        EXPECT_GE(t[i].movers, t[i - 1].movers) << i;
+        EXPECT_GE(t[i].mines, t[i - 1].mines) << i;
+        if (t[i].mines && t[i - 1].mines) {
+            EXPECT_LE(t[i].mineMax, t[i - 1].mineMax) << i;
+        }
+    }
+    EXPECT_EQ(t.front().opponents, 1);
+    EXPECT_EQ(t.back().opponents, 3);
+    EXPECT_EQ(&DrivePlanFor(500), &t.back());
+    EXPECT_EQ(&DrivePlanFor(-3), &t.front());
+}
+
+TEST(DriveArena, DirtRingsTheZonesSoNoCarJumpsInOverTheFence) {
+    const FloorMesh m = MakeFloorMesh();
+    ASSERT_EQ(m.subMeshes.size(), 2u);
+    EXPECT_FALSE(m.subMeshes[1].empty());
+    for (size_t s = 0; s < 2; ++s)
+        for (size_t i = 0; i + 2 < m.subMeshes[s].size(); i += 3) {
+            // The middle of the square the triangle halves.
+            Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+            for (size_t k = 0; k < 3; ++k) {
+                const Vec3 v = m.vertices[static_cast<size_t>(m.subMeshes[s][i + k])];
+                lo = glm::min(lo, v);
+                hi = glm::max(hi, v);
+            }
+            const Vec3 c = (lo + hi) * 0.5f;
+            EXPECT_EQ(IsDirt(c.x, c.z), s == 1);
+        }
+    const Vec3 z = arena::EnemyZones[0];
+    EXPECT_TRUE(IsDirt(z.x, z.z - arena::ZoneHalf - 2));
+    EXPECT_FALSE(IsDirt(arena::PlayerStarts[0].x, arena::PlayerStarts[0].z));
+}
+
+// A launch of the drive, the scene built as the game builds it.
+struct Drive {
+    test::TestWorld w;
+    explicit Drive(test::TestWorldOptions o = {}) : w(o) {
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        EXPECT_TRUE(registry.Build(kSceneName, w.world()));
+    }
+    DriveLevelSetup* setup() { return w->FindObjectOfType<DriveLevelSetup>(); }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            w.Step();
+        }
+        return done();
+    }
+};
+
+TEST(BombDrive, EachLevelBringsItsRivalsTheirZonesAndItsHazards) {
+    for (int level : {0, 3, 7}) {
+        Drive d;
+        MyGameManager::CurLevelNum = level;
+        d.w.Step(2);
+        d.setup()->Apply();
+        const DrivePlan& plan = DrivePlanFor(level);
+        int rivals = 0, zones = 0, movers = 0;
+        for (auto& o : d.setup()->opponents) {
+            rivals += o.root->activeSelf();
+            zones += o.zone->activeSelf();
+        }
+        for (auto& m : d.setup()->movers) movers += m->gameObject()->activeSelf();
+        EXPECT_EQ(rivals, plan.opponents) << level;
+        EXPECT_EQ(zones, plan.opponents) << level;
+        EXPECT_EQ(movers, plan.movers) << level;
+        EXPECT_EQ(d.setup()->snatcher->activeSelf(), plan.snatcher) << level;
+        EXPECT_FLOAT_EQ(d.setup()->timer->StartTime, plan.seconds);
+        MyGameManager::CurLevelNum = 0;
+    }
+}
+
+TEST(BombDrive, ASecondPlayerSplitsTheScreenAndTheChoiceIsKeptForTheNextLaunch) {
+    test::TempDir dir;
+    {
+        Drive d({.dataDir = dir.path()});
+        d.w.Step(3);
+        auto& locals = d.setup()->locals;
+        EXPECT_FALSE(locals[1].root->activeSelf());
+        EXPECT_FLOAT_EQ(locals[0].camera->vehicleCamera->rect.height, 1);
+        d.setup()->SetLocalPlayers(2);
+        EXPECT_TRUE(locals[1].root->activeSelf());
+        EXPECT_TRUE(locals[1].camera->vehicleCamera->isActiveAndEnabled());
+        EXPECT_FLOAT_EQ(locals[0].camera->vehicleCamera->rect.y, 0.5f);
+        EXPECT_FLOAT_EQ(locals[1].camera->vehicleCamera->rect.height, 0.5f);
+        // The first player gives WASD to the second.
+        EXPECT_EQ(locals[0].vehicle->accelerate.alternate, Key::None);
+    }
+    Drive again({.dataDir = dir.path()});
+    again.w.Step(3);
+    EXPECT_EQ(again.setup()->localPlayers(), 2);
+    EXPECT_TRUE(again.setup()->locals[1].root->activeSelf());
+}
+
+TEST(BombDrive, ThePlayerWinsTheFirstLevelByItselfAndTheLevelIsKeptUnderTheDrivesOwnKey) {
+    Drive d;
+    d.w.settings().SetInt("MaxPassedLevel", 5);
+    d.w.Create("AutoPlayer")->AddComponent<DriveAutoPlayer>();
+    d.w.Step(2);
+    // A short clock keeps the test quick; the level plays as it would.
+    d.setup()->timer->StartTime = 25;
+    const bool ended = d.StepUntil([&] { return d.w.events().Count("SectionCompleted", "Player") + d.w.events().Count("GameOver", "Player") > 0; }, 60);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(d.w.events().Count("SectionCompleted", "Player"), 1);
+    const MyGameManager* gm = MyGameManager::Instance();
+    EXPECT_GT(gm->scorePlayer(), gm->scoreEnemy());
+    EXPECT_GE(d.w.events().Count("RELEASEBOMB", "PlayerVehicle"), 3);
+    d.StepUntil([] { return false; }, 1);
+    EXPECT_EQ(d.w.settings().GetInt(MaxPassedLevel_PPK, 0), 1);
+    EXPECT_EQ(d.w.settings().GetInt("MaxPassedLevel", 0), 5);
+    MyGameManager::CurLevelNum = 0;
+}
+
+}  // namespace
+}  // namespace isle
