@@ -117,7 +117,7 @@ const std::vector<OptionRow>& Options() {
              o.autoplay = true;
              return std::nullopt;
          }},
-        {"--autoplay-skill", "NAME", "how well --autoplay plays: expert (default), casual or novice",
+        {"--autoplay-skill", "NAME", "how well --autoplay plays: expert (default), casual, novice, or idle (taps buttons only)",
          [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
              if (!autoplay::FindSkillProfile(v))
                  return "--autoplay-skill needs one of " + autoplay::SkillNames() + ", not " + Quote(v);

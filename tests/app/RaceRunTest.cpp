@@ -41,7 +41,7 @@ TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
         {{"--screenshot-at", "dusk:x.png"}, "a moment (start, aim, won), not 'dusk'"},
         {{"--screenshot-at", "Dusk!:x.png"}, "a moment's name, not 'Dusk!'"},
         {{"--scene", "Demo", "--autoplay"}, "Demo cannot play itself"},
-        {{"--autoplay-skill", "pro"}, "--autoplay-skill needs one of expert, casual, novice, not 'pro'"},
+        {{"--autoplay-skill", "pro"}, "--autoplay-skill needs one of expert, casual, novice, idle, not 'pro'"},
         {{"--level", "0"}, "--level needs a whole number of at least 1, not '0'"},
         {{"--screenshot-at", "0:x.png"}, "a frame of at least 1"},
         {{"--headless", "--screenshot-at", "won:x.png"}, "--screenshot-at needs a window"},

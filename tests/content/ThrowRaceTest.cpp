@@ -111,14 +111,18 @@ TEST(ThrowRaceContent, LevelTableGrowsAndMixesFixedAndRandomLayouts) {
         if (level.random) {
             EXPECT_GE(level.islands.size(), 2u) << "level " << i + 1;
         }
+        // Each level asks at least as much as the one before: as many points to win, opponents as strong.
         if (i > 0) {
-            EXPECT_GE(level.SectionCount(), table[i - 1].SectionCount()) << "level " << i + 1;
+            EXPECT_GE(level.pointsToSolve, table[i - 1].pointsToSolve) << "level " << i + 1;
+            EXPECT_GE(level.opponentMaxVelocity, table[i - 1].opponentMaxVelocity) << "level " << i + 1;
+            EXPECT_GE(level.opponentMinVelocity, table[i - 1].opponentMinVelocity) << "level " << i + 1;
         }
         EXPECT_GT(level.pointsToSolve, 0);
     }
     EXPECT_GE(fixed, 4);
     EXPECT_GE(random, 4);
     EXPECT_GT(table.back().SectionCount(), table.front().SectionCount());
+    EXPECT_GT(table.back().pointsToSolve, 2 * table.front().pointsToSolve);
     EXPECT_GE(throwrace::ColorSets().size(), 2u);
     EXPECT_EQ(throwrace::WeaponTemplates().size(), 5u);
 }
@@ -174,9 +178,10 @@ TEST(ThrowRaceContent, AThrowAimedByHandEndsItsArcOnTheCursorAndKnocksTheEnemyDo
     race.w.Release();
     EXPECT_TRUE(race.StepUntil([&] { return race.w.events().Count("RAGDOLLDOWN", "Enemy") >= 1; }, 3));
     EXPECT_GE(race.Builder().enemiesDown(), 1);
-    // One throw, one enemy down, one point: the body tumbling round the stuck weapon scores no more.
+    // One throw, one enemy down, one point: the body tumbling round the stuck weapon scores no more
+    // (the opponents' throws may knock the other enemy down meanwhile; those are not the player's).
     race.w.StepSeconds(2.f);
-    EXPECT_EQ(race.w.events().Count("PointUser"), race.w.events().Count("RAGDOLLDOWN", "Enemy"));
+    EXPECT_EQ(race.w.events().Count("PointUser"), 1);
 }
 
 TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecond) {
@@ -208,19 +213,26 @@ TEST(ThrowRaceContent, AWeakerAutoplayPlaysSlowerYetTheSameForASeedAndNeverMoves
     struct Play {
         std::vector<std::string> events;
         int64_t wonAt = -1;
+        int throwsInFiveSeconds = 0;
     };
     auto play = [](std::string_view skill) {
         Race race({.seed = 7});
         race.w->GetSystem<autoplay::AutoplaySkill>().Use(skill, 7);
-        race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        auto* player = race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        Play p;
+        race.StepUntil([&] { return race.w.events().Count("SectionStart") > 0; }, 10);
+        race.w.StepSeconds(5);
+        p.throwsInFiveSeconds = player->throws();
         race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 90);
         const test::RecordedEvent* won = race.w.events().Last("SectionCompleted");
-        return Play{race.w.events().Names(), won ? won->frame : -1};
+        p.events = race.w.events().Names();
+        p.wonAt = won ? won->frame : -1;
+        return p;
     };
     Play expert = play("expert"), casual = play("casual"), again = play("casual");
     ASSERT_GT(expert.wonAt, 0);
     ASSERT_GT(casual.wonAt, 0) << "a casual player still wins the first level";
-    EXPECT_GT(casual.wonAt, expert.wonAt) << "looking before each throw takes time";
+    EXPECT_LT(casual.throwsInFiveSeconds, expert.throwsInFiveSeconds) << "looking before each throw takes time";
     EXPECT_EQ(casual.events, again.events);
     EXPECT_EQ(casual.wonAt, again.wonAt);
 

@@ -202,6 +202,7 @@ void AutoPlayer::Update() {
         downSeen_ = builder->enemiesDown();
     }
     AutoplaySkill* skill = world().FindSystem<AutoplaySkill>();
+    if (skill && !skill->profile().plays) return;
     if (skill && lookLeft_ < 0) {
         // A person looks before each throw, and decides then what to go for.
         lookLeft_ = skill->ReactionTime();

@@ -12,6 +12,7 @@ constexpr SkillProfile kSkills[] = {
     {"expert", 0.f, 0.f, 0.f, 0.f, 1.f},
     {"casual", 0.022f, 0.9f, 0.3f, 0.12f, 1.5f},
     {"novice", 0.045f, 1.5f, 0.5f, 0.25f, 2.f},
+    {"idle", 0.f, 0.f, 0.f, 0.f, 1.f, false},
 };
 
 }  // namespace

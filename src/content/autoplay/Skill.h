@@ -24,9 +24,11 @@ struct SkillProfile {
     float wrongChoice = 0;
     // How much slower than the expert it drags and taps.
     float slowness = 1;
+    // false: it only taps the buttons and leaves the play to the opponents, to time their race alone.
+    bool plays = true;
 };
 
-// The known skills, strongest first: expert, casual, novice.
+// The known skills, strongest first: expert, casual, novice; then idle, which only taps the buttons.
 const SkillProfile* FindSkillProfile(std::string_view name);
 std::string SkillNames();
 

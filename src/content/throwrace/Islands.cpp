@@ -1,6 +1,7 @@
 #include "content/throwrace/Islands.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,52 @@ void BuildFort(GameObject& root) {
     Bomb(root, {-1.6f, 0, island::EnemyZ + 0.3f});
 }
 
+// The heavier islands of later levels keep their enemies out on the flanks, away from the middle
+// the opponents throw at, and far enough apart that one falling does not take its neighbour: the
+// player has to clear them one by one, aiming wide, while the opponents race on.
+void Flanks(GameObject& root, std::initializer_list<float> xs, float z) {
+    for (float x : xs) {
+        Enemy(root, {-x, 0, z});
+        Enemy(root, {x, 0, z});
+    }
+}
+
+void BuildCamp(GameObject& root) {
+    IslandBase(root, Palette::Get().grass);
+    Flanks(root, {4.4f, 7.f}, island::EnemyZ);
+    Shield(root, {0.f, 0, island::EnemyZ - 1.2f});
+    Palm(root, {0.5f, 0, 9.5f}, 3.4f);
+}
+
+void BuildBarracks(GameObject& root) {
+    IslandBase(root, Palette::Get().sand);
+    Flanks(root, {3.6f, 5.8f, 7.9f}, island::EnemyZ);
+    Shield(root, {0.f, 0, island::EnemyZ - 1.2f});
+    Shield(root, {-5.8f, 0, island::EnemyZ - 1.4f});
+    Obstacle(root, {5.8f, 0, island::EnemyZ - 2.2f}, {3.f, 0.8f, 0.8f});
+}
+
+void BuildKeep(GameObject& root) {
+    IslandBase(root, Palette::Get().rock);
+    Flanks(root, {3.6f, 5.8f, 7.9f}, island::EnemyZ);
+    Flanks(root, {6.9f}, island::EnemyZ + 1.9f);
+    Shield(root, {0.f, 0, island::EnemyZ - 1.2f});
+    Shield(root, {-3.6f, 0, island::EnemyZ - 1.4f});
+    Shield(root, {3.6f, 0, island::EnemyZ - 1.4f});
+    Obstacle(root, {-6.9f, 0, island::EnemyZ - 2.2f}, {2.4f, 0.9f, 0.8f});
+}
+
+void BuildCitadel(GameObject& root) {
+    IslandBase(root, Palette::Get().rock);
+    Flanks(root, {3.6f, 5.8f, 7.9f}, island::EnemyZ);
+    Flanks(root, {4.7f, 6.9f}, island::EnemyZ + 1.9f);
+    Shield(root, {0.f, 0, island::EnemyZ - 1.2f});
+    Shield(root, {-3.6f, 0, island::EnemyZ - 1.4f});
+    Shield(root, {3.6f, 0, island::EnemyZ - 1.4f});
+    Obstacle(root, {-6.9f, 0, island::EnemyZ - 2.2f}, {2.4f, 1.f, 0.8f});
+    Obstacle(root, {6.9f, 0, island::EnemyZ - 2.2f}, {2.4f, 1.f, 0.8f});
+}
+
 }  // namespace
 
 PrefabRef EnemyPrefab() {
@@ -362,6 +409,8 @@ const std::vector<PrefabRef>& IslandTemplates() {
         MakePrefab("IslandPair", BuildPair, "Section"),         MakePrefab("IslandShielded", BuildShielded, "Section"),
         MakePrefab("IslandBombs", BuildBombs, "Section"),       MakePrefab("IslandWall", BuildWall, "Section"),
         MakePrefab("IslandCrowd", BuildCrowd, "Section"),       MakePrefab("IslandFort", BuildFort, "Section"),
+        MakePrefab("IslandCamp", BuildCamp, "Section"),         MakePrefab("IslandBarracks", BuildBarracks, "Section"),
+        MakePrefab("IslandKeep", BuildKeep, "Section"),         MakePrefab("IslandCitadel", BuildCitadel, "Section"),
     };
     return templates;
 }
@@ -369,7 +418,7 @@ const std::vector<PrefabRef>& IslandTemplates() {
 PrefabRef IslandTemplate(IslandKind kind) { return IslandTemplates()[static_cast<size_t>(kind)]; }
 
 int EnemiesOn(IslandKind kind) {
-    constexpr int counts[] = {2, 2, 2, 3, 4, 3};
+    constexpr int counts[] = {2, 2, 2, 3, 4, 3, 4, 6, 8, 10};
     return counts[static_cast<int>(kind)];
 }
 

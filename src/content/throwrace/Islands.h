@@ -33,7 +33,7 @@ PrefabRef EnemyPrefab();
 PrefabRef BombPrefab();
 
 // The island templates, in the order the level table refers to them.
-enum class IslandKind { Pair, Shielded, Bombs, Wall, Crowd, Fort, Count };
+enum class IslandKind { Pair, Shielded, Bombs, Wall, Crowd, Fort, Camp, Barracks, Keep, Citadel, Count };
 const std::vector<PrefabRef>& IslandTemplates();
 PrefabRef IslandTemplate(IslandKind kind);
 // Enemies each template holds, for the level table's sanity checks and docs.

@@ -1,5 +1,7 @@
 #include "content/throwrace/Levels.h"
 
+#include <algorithm>
+
 namespace isle::throwrace {
 
 namespace {
@@ -28,16 +30,23 @@ const std::vector<LevelPlan>& LevelTable() {
             Fixed({K::Pair, K::Shielded, K::Pair}),
             Fixed({K::Pair, K::Bombs, K::Wall}),
             Random(3, {K::Pair, K::Shielded, K::Bombs, K::Wall}, 3),
-            Fixed({K::Shielded, K::Wall, K::Bombs, K::Pair}),
-            Random(4, {K::Pair, K::Shielded, K::Bombs, K::Wall, K::Crowd}, 3),
-            Fixed({K::Wall, K::Bombs, K::Crowd, K::Shielded}),
-            Random(4, {K::Shielded, K::Bombs, K::Wall, K::Crowd, K::Fort}, 4),
-            Fixed({K::Bombs, K::Wall, K::Crowd, K::Fort, K::Pair}),
-            Random(5, {K::Pair, K::Shielded, K::Bombs, K::Wall, K::Crowd, K::Fort}, 4),
-            Fixed({K::Crowd, K::Fort, K::Wall, K::Bombs, K::Crowd}),
-            Random(5, {K::Bombs, K::Wall, K::Crowd, K::Fort, K::Shielded}, 4),
-            Fixed({K::Fort, K::Crowd, K::Fort, K::Wall, K::Crowd, K::Fort}),
+            Fixed({K::Camp, K::Wall, K::Bombs, K::Pair}),
+            Random(4, {K::Camp, K::Crowd, K::Camp, K::Wall, K::Shielded}, 4),
+            Fixed({K::Camp, K::Shielded, K::Crowd, K::Wall}),
+            Random(4, {K::Barracks, K::Camp, K::Barracks, K::Camp, K::Crowd}, 6),
+            Fixed({K::Barracks, K::Wall, K::Shielded, K::Crowd, K::Pair}),
+            Random(6, {K::Keep, K::Barracks, K::Keep, K::Barracks, K::Camp}, 8),
+            Fixed({K::Keep, K::Wall, K::Shielded, K::Camp, K::Fort, K::Wall, K::Pair}),
+            Random(5, {K::Citadel, K::Keep, K::Citadel, K::Keep, K::Barracks}, 10),
+            Fixed({K::Citadel, K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded}),
         };
+        // The opponents throw harder level by level, so they reach the goals, and the castle, sooner;
+        // from the eleventh level on they throw at their best and the level's length sets the race.
+        for (size_t i = 0; i < t.size(); ++i) {
+            const float step = std::min(static_cast<float>(i) / 10.f, 1.f);
+            t[i].opponentMinVelocity = 24.f + 17.f * step;
+            t[i].opponentMaxVelocity = 40.f + 12.f * step;
+        }
         // Two levels keep a ground of their own whatever the colour set says.
         t[5].useGroundColor = true;
         t[5].groundColor = Color::FromBytes(214, 190, 120);

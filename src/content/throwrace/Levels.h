@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/throwrace/Islands.h"
+#include "content/throwrace/Weapons.h"
 #include "engine/Math.h"
 
 namespace isle::throwrace {
@@ -16,6 +17,10 @@ struct LevelPlan {
     bool random = false;
     int sections = 0;
     int pointsToSolve = 0;
+    // How hard the opponents throw: each throw's strength is drawn between these. The top of the
+    // range clears the enemies into the goal, so a higher top races them along the islands faster.
+    float opponentMinVelocity = opponentThrow::MinVelocity;
+    float opponentMaxVelocity = opponentThrow::MaxVelocity;
     bool useGroundColor = false;
     Color groundColor = Color::White();
 

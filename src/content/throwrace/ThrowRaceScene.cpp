@@ -10,6 +10,7 @@
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Islands.h"
 #include "content/throwrace/Levels.h"
+#include "content/throwrace/OpponentPace.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Screens.h"
 #include "content/throwrace/Shapes.h"
@@ -274,6 +275,7 @@ void BuildThrowRaceScene(World& world) {
         }
         for (const ColorSet& set : ColorSets()) b.SectionColors.push_back({set.fog, set.wall, set.ground});
     });
+    builderGo->AddComponent<OpponentPace>();
 
     // --- aiming: the surface the cursor's ray meets, the cursor, its ground mark and the arc ---
     GameObject* cursorGo = world.CreateObject("TargetCursor");

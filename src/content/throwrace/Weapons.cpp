@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/throwrace/OpponentPace.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Shapes.h"
 #include "engine/MeshRenderer.h"
@@ -75,6 +76,7 @@ PrefabRef Weapon(std::string name, Color trailColor, bool opponents, ModelBuilde
                 }
             });
             model->AddComponent<SpinWhileFlying>([&](SpinWhileFlying& s) { s.weapon = Ref<WeaponScript>(ws); });
+            if (opponents) root.AddComponent<OpponentWeapon>();
         },
         "Weapon");
 }
