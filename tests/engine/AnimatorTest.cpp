@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace isle;
 
@@ -44,7 +44,7 @@ AnimatorControllerRef ThrowerController() {
 }
 
 struct AnimatorFixture : ::testing::Test {
-    test::TestWorld w;
+    test::EngineWorld w;
     GameObject* go = nullptr;
     Animator* anim = nullptr;
     EventLog* log = nullptr;
@@ -170,7 +170,7 @@ TEST(AnimatorController, ValidateNamesMissingStatesAndParameters) {
 }
 
 TEST(AnimatorController, SharedControllerKeepsEachCharactersOwnState) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto shared = ThrowerController();
     auto* a = w.Create("A")->AddComponent<Animator>([&](Animator& an) { an.controller = shared; });
     auto* b = w.Create("B")->AddComponent<Animator>([&](Animator& an) { an.controller = shared; });

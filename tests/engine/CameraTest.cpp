@@ -5,7 +5,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RenderScene.h"
 #include "engine/Screen.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace isle;
 
@@ -17,7 +17,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-Camera* MakeCamera(test::TestWorld& w, Vec3 pos, Vec3 euler, const char* tag = "MainCamera") {
+Camera* MakeCamera(test::EngineWorld& w, Vec3 pos, Vec3 euler, const char* tag = "MainCamera") {
     auto* go = w.Create("Camera");
     go->tag = tag;
     go->transform()->SetPosition(pos);
@@ -40,7 +40,7 @@ TEST(Camera, ScreenPointsAndRaysInvertEachOther) {
         {{0, 10, 0}, {90, 0, 0}, {0, 0, 1, 1}, true},
     };
     for (const Case& c : cases) {
-        test::TestWorld w;
+        test::EngineWorld w;
         Camera* cam = MakeCamera(w, c.pos, c.euler);
         cam->rect = c.viewport;
         cam->orthographic = c.ortho;
@@ -62,7 +62,7 @@ TEST(Camera, ScreenPointsAndRaysInvertEachOther) {
 }
 
 TEST(Camera, CentreOfTheScreenLooksAlongForwardAndDepthIsDistanceInFront) {
-    test::TestWorld w;
+    test::EngineWorld w;
     Camera* cam = MakeCamera(w, {0, 2, -10}, {0, 0, 0});
     Ray r = cam->ScreenPointToRay({Screen::Width() / 2.f, Screen::Height() / 2.f, 0});
     ExpectNear(r.direction, {0, 0, 1}, 1e-4f);
@@ -82,7 +82,7 @@ TEST(Camera, CentreOfTheScreenLooksAlongForwardAndDepthIsDistanceInFront) {
 }
 
 TEST(Camera, MainIsTheTaggedEnabledCameraElseTheFirstEnabled) {
-    test::TestWorld w;
+    test::EngineWorld w;
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* other = MakeCamera(w, {}, {}, "Untagged");
     EXPECT_EQ(Camera::main(), other);
@@ -97,7 +97,7 @@ TEST(Camera, MainIsTheTaggedEnabledCameraElseTheFirstEnabled) {
 }
 
 TEST(Camera, ResolutionRequestsChangeTheScreenAndAreKeptForTheWindow) {
-    test::TestWorld w;
+    test::EngineWorld w;
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 2340);
     Screen::SetResolution(540, 1170, FullScreenMode::FullScreenWindow);
@@ -113,12 +113,12 @@ TEST(Camera, ResolutionRequestsChangeTheScreenAndAreKeptForTheWindow) {
     EXPECT_FALSE(d.TakeResolutionRequest());
 
     // A fresh world starts from the defaults again.
-    test::TestWorld fresh;
+    test::EngineWorld fresh;
     EXPECT_EQ(Screen::Width(), 1080);
 }
 
 TEST(Camera, DrawingOrderIsByDepthWithTiesInEnablingOrder) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* a = MakeCamera(w, {}, {}, "Untagged");
     auto* b = MakeCamera(w, {}, {}, "Untagged");
     auto* c = MakeCamera(w, {}, {}, "Untagged");

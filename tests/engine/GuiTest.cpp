@@ -13,7 +13,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace isle;
 
@@ -25,7 +25,7 @@ namespace {
 
 // A screen of the default 1080 × 2340 with one canvas, and helpers to put panels and buttons on it.
 struct GuiFixture : ::testing::Test {
-    test::TestWorld w;
+    test::EngineWorld w;
     GameObject* canvas = nullptr;
     std::vector<std::string> clicks;
 
@@ -216,7 +216,7 @@ TEST_F(GuiFixture, RectanglesFollowAnchorsPivotsParentsAndCanvasScale) {
 }
 
 TEST(Slider, ValueStaysBetweenTheEndsAndDrivesTheFill) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Progress");
     auto* fill = w.Create("Fill", go->transform())->AddComponent<Image>([](Image& i) { i.type = Image::Type::Filled; });
     auto* s = go->AddComponent<Slider>([&](Slider& sl) { sl.fillImage = fill; });
@@ -316,7 +316,7 @@ TEST(ActionList, AListenerThatRemovesItselfOrAddsOthersFinishesItsRun) {
 }
 
 TEST(TextLabel, RichTextTagsAreReadOnlyWhenOn) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* label = w.Create("Combo")->AddComponent<TextLabel>();
     label->text = "x<color=#FF000080>3</color> <b>Combo</b> <wave>!";
     std::vector<TextLabel::Run> runs;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace isle {
 namespace {
@@ -32,7 +32,7 @@ public:
 
 TEST(ObjectLifecycle, HooksRunInOrderAndFieldsAreSetBeforeAwake) {
     Journal j;  // outlives the world, whose teardown still writes to it
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Thrower");
     bool sawField = false;
     struct Reader : Probe {
@@ -60,7 +60,7 @@ TEST(ObjectLifecycle, HooksRunInOrderAndFieldsAreSetBeforeAwake) {
 
 TEST(ObjectLifecycle, ActivationEnablesAndDisablesEverythingBelow) {
     Journal j;  // outlives the world, whose teardown still writes to it
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* root = w.Create("Root");
     auto* child = w.Create("Child", root->transform());
     root->AddComponent<Probe>([&](Probe& p) { p.journal = &j, p.id = "root"; });
@@ -90,7 +90,7 @@ TEST(ObjectLifecycle, ActivationEnablesAndDisablesEverythingBelow) {
 
 TEST(ObjectLifecycle, BuildScopeDefersAwakeUntilTheBuilderIsDone) {
     Journal j;  // outlives the world, whose teardown still writes to it
-    test::TestWorld w;
+    test::EngineWorld w;
     {
         World::BuildScope scope(w.world());
         auto* go = w.Create("Section");
@@ -103,7 +103,7 @@ TEST(ObjectLifecycle, BuildScopeDefersAwakeUntilTheBuilderIsDone) {
 }
 
 TEST(ObjectLifecycle, RefsReadEmptyOnceTheTargetIsDestroyed) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* parent = w.Create("Parent");
     auto* child = w.Create("Child", parent->transform());
     auto* probe = child->AddComponent<Probe>();
@@ -122,7 +122,7 @@ TEST(ObjectLifecycle, RefsReadEmptyOnceTheTargetIsDestroyed) {
 
 TEST(ObjectLifecycle, DestroyingAComponentLeavesItsObject) {
     Journal j;  // outlives the world, whose teardown still writes to it
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Bomb");
     auto* p = go->AddComponent<Probe>([&](Probe& x) { x.journal = &j; });
     w.world().Destroy(p);
@@ -132,7 +132,7 @@ TEST(ObjectLifecycle, DestroyingAComponentLeavesItsObject) {
 }
 
 TEST(ObjectLifecycle, LookupFindsChildrenParentsAndObjectsByTagNameAndType) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* root = w.Create("Enemy");
     root->tag = "Enemy";
     auto* hips = w.Create("Hips", root->transform());
@@ -153,7 +153,7 @@ TEST(ObjectLifecycle, LookupFindsChildrenParentsAndObjectsByTagNameAndType) {
 }
 
 TEST(ObjectLifecycle, PrefabCopiesCarryTheCloneSuffixTagAndBuilderFields) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto prefab = MakePrefab(
         "Axe",
         [](GameObject& root) {
@@ -173,7 +173,7 @@ TEST(ObjectLifecycle, PrefabCopiesCarryTheCloneSuffixTagAndBuilderFields) {
 }
 
 TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalValues) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* a = w.Create("A");
     a->transform()->SetPosition({10, 0, 0});
     a->transform()->SetRotation(math::Euler(0, 90, 0));
@@ -208,7 +208,7 @@ TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalValues) {
 // World values are kept between reads; every kind of change above an object must reach it. Each
 // step is checked against the pose composed by hand from the locals.
 TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* root = w.Create("Root");
     auto* mid = w.Create("Mid", root->transform());
     auto* leaf = w.Create("Leaf", mid->transform());

@@ -13,7 +13,7 @@
 #include "engine/RenderScene.h"
 #include "engine/Screen.h"
 #include "engine/TrailRenderer.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace isle;
 
@@ -29,7 +29,7 @@ struct SeenLog : Component {
 }  // namespace
 
 TEST(MeshRenderer, PropertyBlocksColourOneCopyAndLeaveTheSharedMaterialAlone) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto sand = Material::Create("Sand", Color(0.9f, 0.8f, 0.5f));
     auto water = Material::TwoTone("Water", Color(0, 0.5f, 1), Color(0, 0, 0.4f));
     PrefabRef island = MakePrefab("Island", [&](GameObject& root) {
@@ -104,7 +104,7 @@ TEST(Mesh, PrimitivesHaveTheirUnitSizesAndFaceOutwards) {
 }
 
 TEST(Visibility, HooksFireWhenAnObjectLeavesAndEntersTheView) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* camGo = w.Create("Camera");
     camGo->transform()->SetPosition({0, 0, -10});
     auto* cam = camGo->AddComponent<Camera>();
@@ -165,7 +165,7 @@ TEST(Visibility, HooksFireWhenAnObjectLeavesAndEntersTheView) {
 }
 
 TEST(Visibility, CullingMaskAndViewportAspectCount) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* camGo = w.Create("Camera");
     camGo->transform()->SetPosition({0, 0, -10});
     auto* cam = camGo->AddComponent<Camera>();
@@ -184,7 +184,7 @@ TEST(Visibility, CullingMaskAndViewportAspectCount) {
 }
 
 TEST(LineRenderer, PointsInLocalOrWorldSpace) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Arc");
     go->transform()->SetPosition({0, 0, 5});
     auto* line = go->AddComponent<LineRenderer>();
@@ -208,7 +208,7 @@ TEST(LineRenderer, PointsInLocalOrWorldSpace) {
 }
 
 TEST(TrailRenderer, RecordsWhileEmittingAndForgetsOldPoints) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Weapon");
     auto* trail = go->AddComponent<TrailRenderer>([](TrailRenderer& t) { t.time = 0.25f; });
     for (int i = 0; i < 30; ++i) {
@@ -231,7 +231,7 @@ TEST(TrailRenderer, RecordsWhileEmittingAndForgetsOldPoints) {
 }
 
 TEST(ParticleSystem, PlaysStopsAndBurstsOnGameTime) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Coins");
     auto* ps = go->AddComponent<ParticleSystem>([](ParticleSystem& p) {
         p.playOnAwake = false;
@@ -278,7 +278,7 @@ TEST(ParticleSystem, PlaysStopsAndBurstsOnGameTime) {
 }
 
 TEST(ParticleSystem, PlaysOnActivationAndStopsWithItsObject) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Sparks");
     auto* child = w.Create("Smoke", go->transform());
     auto* ps = go->AddComponent<ParticleSystem>([](ParticleSystem& p) { p.maxParticles = 12; p.rateOverTime = 600; });
@@ -297,7 +297,7 @@ TEST(ParticleSystem, PlaysOnActivationAndStopsWithItsObject) {
 }
 
 TEST(Visibility, DestroyedRenderersAndCamerasLeaveTheScene) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* cam = w.Create("Camera");
     cam->transform()->SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace isle {
 namespace {
@@ -52,7 +52,7 @@ public:
 };
 
 TEST(Routines, EachWaitResumesAtItsMoment) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* r = w.Create("R")->AddComponent<Runner>();
     w.Step();  // frame 1
     r->StartRoutine(r->Frames());
@@ -63,7 +63,7 @@ TEST(Routines, EachWaitResumesAtItsMoment) {
 }
 
 TEST(Routines, SecondsCountGameTimeInWholeFrames) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* r = w.Create("R")->AddComponent<Runner>();
     r->StartRoutine(r->Seconds(0.2f));
     w.Step(11);
@@ -73,7 +73,7 @@ TEST(Routines, SecondsCountGameTimeInWholeFrames) {
 }
 
 TEST(Routines, NestedRoutinesRunToTheirEndFirst) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* r = w.Create("R")->AddComponent<Runner>();
     r->StartRoutine(r->Outer());
     w.Step(4);
@@ -81,7 +81,7 @@ TEST(Routines, NestedRoutinesRunToTheirEndFirst) {
 }
 
 TEST(Routines, DeactivationAndDestructionStopThemButDisablingTheComponentDoesNot) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("R");
     auto* r = go->AddComponent<Runner>();
     r->StartRoutine(r->Forever());
@@ -108,7 +108,7 @@ TEST(Routines, DeactivationAndDestructionStopThemButDisablingTheComponentDoesNot
 }
 
 TEST(Routines, ARoutineThatStopsItselfFinishesCleanly) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* r = w.Create("R")->AddComponent<Runner>();
     r->StartRoutine(r->DestroySelf());
     Ref<Runner> ref = r;
@@ -118,7 +118,7 @@ TEST(Routines, ARoutineThatStopsItselfFinishesCleanly) {
 }
 
 TEST(Time, FixedStepsFollowGameTimeAndTheTimeScale) {
-    test::TestWorld w;
+    test::EngineWorld w;
     struct Counter : Component {
         int fixed = 0;
         float seen = 0;

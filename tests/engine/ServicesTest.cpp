@@ -4,13 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace isle {
 namespace {
 
 TEST(Input, PressDragAndReleaseReadAsAPlayerGivesThem) {
-    test::TestWorld w;
+    test::EngineWorld w;
     w.Press({270, 900});
     w.Step();
     EXPECT_TRUE(Input::PointerDown());
@@ -28,7 +28,7 @@ TEST(Input, PressDragAndReleaseReadAsAPlayerGivesThem) {
 }
 
 TEST(Input, TheFirstTouchIsThePrimaryPointer) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto& in = w->input();
     in.QueueTouch(7, TouchPhase::Began, {100, 200});
     w.Step();
@@ -44,7 +44,7 @@ TEST(Input, TheFirstTouchIsThePrimaryPointer) {
 }
 
 TEST(Input, KeysAndAxes) {
-    test::TestWorld w;
+    test::EngineWorld w;
     w.Key(Key::D, true);
     w.Step();
     EXPECT_TRUE(Input::GetKeyDown(Key::D));
@@ -85,7 +85,7 @@ TEST(Settings, ADamagedFileIsSetAsideAndTheGameStartsFromDefaults) {
         std::ofstream bad(dir.path() / "settings.json");
         bad << "{\"values\": {\"MaxPassedLevel\": {\"int\": 4}";  // cut off mid-write by an old crash
     }
-    test::TestWorld w({.dataDir = dir.path()});
+    test::EngineWorld w({.dataDir = dir.path()});
     EXPECT_EQ(Settings::GetInt("MaxPassedLevel"), 0);
     EXPECT_TRUE(std::filesystem::exists(w.settings().SetAsidePath()));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json"));

@@ -5,13 +5,13 @@
 
 #include "engine/Animator.h"
 #include "engine/TwoBoneIK.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace isle {
 namespace {
 
 struct Limb {
-    test::TestWorld w;
+    test::EngineWorld w;
     Transform* upper;
     Transform* lower;
     Transform* tip;

@@ -8,12 +8,12 @@
 #include "navigation/NavMeshAgent.h"
 #include "navigation/NavigationWorld.h"
 #include "physics/Physics.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace isle::test {
 namespace {
 
-GameObject* Block(TestWorld& w, const std::string& name, Vec3 pos, Vec3 size) {
+GameObject* Block(EngineWorld& w, const std::string& name, Vec3 pos, Vec3 size) {
     GameObject* go = w.Create(name);
     go->transform()->SetPosition(pos);
     go->AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = size; });
@@ -21,9 +21,9 @@ GameObject* Block(TestWorld& w, const std::string& name, Vec3 pos, Vec3 size) {
 }
 
 // A 20 x 20 floor, top at y = 0.
-GameObject* Floor(TestWorld& w) { return Block(w, "Floor", {0, -0.5f, 0}, {20, 1, 20}); }
+GameObject* Floor(EngineWorld& w) { return Block(w, "Floor", {0, -0.5f, 0}, {20, 1, 20}); }
 
-NavMeshAgent* Walker(TestWorld& w, const std::string& name, Vec3 pos, float speed = 4) {
+NavMeshAgent* Walker(EngineWorld& w, const std::string& name, Vec3 pos, float speed = 4) {
     GameObject* go = w.Create(name);
     go->transform()->SetPosition(pos);
     return go->AddComponent<NavMeshAgent>([&](NavMeshAgent& a) {
@@ -39,7 +39,7 @@ float PathLength(const std::vector<Vec3>& corners) {
 }
 
 TEST(NavMeshAgent, WalksAroundAWallToItsDestination) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     // A wall across the middle with a gap at its +x end.
     Block(w, "Wall", {-2, 1, 0}, {16, 2, 0.5f});
@@ -68,7 +68,7 @@ TEST(NavMeshAgent, WalksAroundAWallToItsDestination) {
 }
 
 TEST(NavMeshAgent, TwoAgentsWalkingAtEachOtherMakeWay) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     NavMeshAgent* a = Walker(w, "A", {-6, 0, 0});
     NavMeshAgent* b = Walker(w, "B", {6, 0, 0});
@@ -86,7 +86,7 @@ TEST(NavMeshAgent, TwoAgentsWalkingAtEachOtherMakeWay) {
 }
 
 TEST(NavMeshAgent, StopsAndResumes) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     NavMeshAgent* agent = Walker(w, "Walker", {-8, 0, 0});
     NavMesh::Build();
@@ -107,7 +107,7 @@ TEST(NavMeshAgent, StoppingDistanceAndBraking) {
     // With braking it slows down to halt at the stopping distance; without it, it is still at full
     // speed half a unit before and only then brakes, running on past.
     for (bool braking : {true, false}) {
-        TestWorld w;
+        EngineWorld w;
         Floor(w);
         NavMeshAgent* agent = Walker(w, "Walker", {-8, 0, 0}, 4);
         agent->autoBraking = braking;
@@ -134,7 +134,7 @@ TEST(NavMeshAgent, StoppingDistanceAndBraking) {
 }
 
 TEST(NavMeshAgent, ADestinationOffTheMeshGoesToTheNearestPointOnIt) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     NavMeshAgent* agent = Walker(w, "Walker", {0, 0, 0});
     NavMesh::Build();
@@ -146,7 +146,7 @@ TEST(NavMeshAgent, ADestinationOffTheMeshGoesToTheNearestPointOnIt) {
 }
 
 TEST(NavMeshAgent, AnAgentOffTheMeshIsSnappedOnOrCannotMoveWithOneWarning) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     NavMeshAgent* near = Walker(w, "Near", {10.5f, 0.5f, 0});  // just past the edge
     NavMeshAgent* far = Walker(w, "Far", {60, 0, 0});
@@ -172,7 +172,7 @@ TEST(NavMeshAgent, AnAgentOffTheMeshIsSnappedOnOrCannotMoveWithOneWarning) {
 }
 
 TEST(NavMeshAgent, ARebuiltLevelGetsAFreshMesh) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     GameObject* wall = Block(w, "Wall", {0, 1, 0}, {20, 2, 0.5f});  // cuts the yard in two
     NavMeshAgent* agent = Walker(w, "Walker", {0, 0, -6});
@@ -193,7 +193,7 @@ TEST(NavMeshAgent, ARebuiltLevelGetsAFreshMesh) {
 }
 
 TEST(NavMeshAgent, AMeshIsCutOnItsOwnWhenNobodyBuiltOne) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     NavMeshAgent* agent = Walker(w, "Walker", {0, 0, 0});
     w.Step();
@@ -202,7 +202,7 @@ TEST(NavMeshAgent, AMeshIsCutOnItsOwnWhenNobodyBuiltOne) {
 }
 
 TEST(NavMeshAgent, ALevelWithoutCollidersWarnsAndLeavesAgentsStill) {
-    TestWorld w;
+    EngineWorld w;
     NavMeshAgent* agent = Walker(w, "Walker", {0, 0, 0});
     EXPECT_FALSE(NavMesh::Build());
     EXPECT_TRUE(w.Logged("Navigation mesh not built: the level has no static colliders"));
@@ -212,7 +212,7 @@ TEST(NavMeshAgent, ALevelWithoutCollidersWarnsAndLeavesAgentsStill) {
 }
 
 TEST(NavMeshAgent, AnAgentMovedByGameCodeCarriesOnFromThere) {
-    TestWorld w;
+    EngineWorld w;
     Floor(w);
     NavMeshAgent* agent = Walker(w, "Walker", {-8, 0, 0});
     NavMesh::Build();

@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 TEST(ContactEvents, BodyFallingOntoStaticBoxRaisesOneEnterOnEachSide) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
     GameObject* ball = MakeBall(w, "Ball", {0, 3, 0}, 0.5f, Kind::Dynamic);
 
@@ -44,7 +44,7 @@ TEST(ContactEvents, BodyFallingOntoStaticBoxRaisesOneEnterOnEachSide) {
 }
 
 TEST(ContactEvents, ChildColliderReportsOnItsObjectAndOnTheBodysObject) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
     GameObject* body = w.Create("Crate");
     body->transform()->SetPosition({0, 3, 0});
@@ -90,7 +90,7 @@ TEST(ContactEvents, PairRulesAsAMoverCrossesAZone) {
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWorld w;
+        EngineWorld w;
         GameObject* zone = MakeBox(w, "Zone", {0, 0, 0}, {1, 2, 2}, c.zone, c.zoneTrigger);
         if (c.zone != Kind::Static) Body(zone).SetUseGravity(false);
         GameObject* mover = MakeBall(w, "Mover", {-3, 0, 0}, 0.25f, c.mover, c.moverTrigger);
@@ -117,7 +117,7 @@ TEST(ContactEvents, PairRulesAsAMoverCrossesAZone) {
 }
 
 TEST(ContactEvents, BodyWithCollisionDetectionOffRaisesNothingAndPassesThrough) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
     GameObject* zone = MakeBox(w, "Zone", {0, 2, 0}, {2, 1, 2}, Kind::Static, true);
     GameObject* ball = MakeBall(w, "Ball", {0, 4, 0}, 0.5f, Kind::Dynamic);
@@ -138,7 +138,7 @@ TEST(ContactEvents, BodyWithCollisionDetectionOffRaisesNothingAndPassesThrough) 
 }
 
 TEST(ContactEvents, DestroyingAnObjectDuringAContactNeitherCrashesNorReportsItAfterwards) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {10, 1, 10}, Kind::Static);
     GameObject* ball = MakeBall(w, "Ball", {0, 2, 0}, 0.5f, Kind::Dynamic);
     GameObject* other = MakeBall(w, "Other", {3, 2, 0}, 0.5f, Kind::Dynamic);
@@ -166,7 +166,7 @@ TEST(ContactEvents, DestroyingAnObjectDuringAContactNeitherCrashesNorReportsItAf
 }
 
 TEST(ContactEvents, RestingBodyWakesWhenItsSupportGoes) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* shelf = MakeBox(w, "Shelf", {0, 0, 0}, {2, 0.2f, 2}, Kind::Static);
     GameObject* ball = MakeBall(w, "Ball", {0, 1, 0}, 0.5f, Kind::Dynamic);
     w.StepSeconds(4);
@@ -196,7 +196,7 @@ TEST(ContactEvents, FastContinuousBodyMeetsTheThinTriggersItCrosses) {
     };
     for (const Case& c : {Case{"trigger blade through a bone", true, false}, Case{"solid blade through a thin trigger", false, true}}) {
         SCOPED_TRACE(c.name);
-        TestWorld w;
+        EngineWorld w;
         GameObject* bone = MakeBox(w, "Bone", {0, 0, 0}, {0.1f, 2, 2}, Kind::Kinematic, c.boneIsTrigger);
         GameObject* blade = MakeBall(w, "Blade", {-4.37f, 0, 0}, 0.05f, Kind::Dynamic, c.bladeIsTrigger);
         Body(blade).SetUseGravity(false);
@@ -217,7 +217,7 @@ namespace {
 
 // Pieces of a body come and go in either order and move between bodies as bodies come and go.
 TEST(ContactEvents, CollidersFollowTheirBodiesAsPiecesComeAndGo) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* ground = MakeBox(w, "Ground", {0, 0, 0}, {20, 1, 20}, Kind::Static);
     GameObject* cart = w.Create("Cart");
     cart->transform()->SetPosition({0, 3, 0});
@@ -262,7 +262,7 @@ namespace {
 TEST(ContactEvents, SlidingAndRollingKeepOneContact) {
     for (bool ball : {false, true}) {
         SCOPED_TRACE(ball ? "rolling ball" : "sliding crate");
-        TestWorld w;
+        EngineWorld w;
         MakeBox(w, "Ground", {0, -0.5f, 0}, {60, 1, 60}, Kind::Static);
         GameObject* mover = ball ? MakeBall(w, "Mover", {0, 0.5f, 0}, 0.5f, Kind::Dynamic)
                                  : MakeBox(w, "Mover", {0, 0.5f, 0}, {1, 1, 1}, Kind::Dynamic);
@@ -277,7 +277,7 @@ TEST(ContactEvents, SlidingAndRollingKeepOneContact) {
 // Layers the content keeps apart raise nothing and pass through each other; every other pair, and
 // the same pair once they meet again, behaves as before.
 TEST(ContactEvents, LayersKeptApartRaiseNothingAndPassThrough) {
-    TestWorld w;
+    EngineWorld w;
     constexpr int kBones = 9, kZones = 10, kAim = 8;
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kBones, kZones));  // everything meets by default
     Physics::IgnoreLayerCollision(kBones, kZones);
@@ -338,7 +338,7 @@ TEST(ContactEvents, TriggerOverlapIsExactForEveryPairOfShapes) {
         for (const ShapeCase& moverShape : shapes)
             for (float gap : {-0.02f, 0.02f}) {
                 SCOPED_TRACE(std::string(moverShape.name) + " by a " + zoneShape.name + " zone, gap " + std::to_string(gap));
-                TestWorld w;
+                EngineWorld w;
                 GameObject* zone = w.Create("Zone");
                 zoneShape.add(*zone, true);
                 zone->AddComponent<ContactLog>();

@@ -10,7 +10,7 @@ float AngleBetween(Vec3 a, Vec3 b) { return std::acos(std::clamp(glm::dot(glm::n
 
 // A ragdoll's arm: a kinematic shoulder and two bones hanging under it, kinematic while it stands.
 TEST(Joints, CharacterJointedChainHangsAndSwingsWithoutFallingApart) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* bones[3];
     // Made from the hand up, then hung under each other, as a character's bones may come.
     for (int i = 2; i >= 0; --i)
@@ -52,7 +52,7 @@ TEST(Joints, CharacterJointedChainHangsAndSwingsWithoutFallingApart) {
 }
 
 TEST(Joints, FixedJointHoldsTheRelativePoseAndLetsGoWithItsBody) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* a = MakeBox(w, "A", {0, 5, 0}, {1, 1, 1}, Kind::Dynamic);
     GameObject* b = MakeBox(w, "B", {1.5f, 5, 0}, {1, 1, 1}, Kind::Dynamic);
     auto* joint = b->AddComponent<FixedJoint>([&](FixedJoint& j) { j.connectedBody = &Body(a); });

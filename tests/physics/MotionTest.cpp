@@ -21,7 +21,7 @@ TEST(Motion, LaunchedBodyFollowsTheBallisticArc) {
                           Case{"stronger gravity", {0, -20, 0}, false},
                           Case{"released on arrival", {0, -9.81f, 0}, true, true}}) {
         SCOPED_TRACE(c.name);
-        TestWorld w;
+        EngineWorld w;
         Physics::SetGravity(c.gravity);
         GameObject* weapon = MakeBall(w, "Weapon", {0, 1, 0}, 0.1f, c.fromHand ? Kind::Kinematic : Kind::Dynamic);
         weapon->GetComponent<RigidBody>()->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
@@ -56,7 +56,7 @@ TEST(Motion, LaunchedBodyFollowsTheBallisticArc) {
 }
 
 TEST(Motion, DragSlowsAndGravityOffFloats) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* plain = MakeBall(w, "Plain", {0, 0, 0}, 0.1f, Kind::Dynamic);
     GameObject* draggy = MakeBall(w, "Draggy", {0, 0, 5}, 0.1f, Kind::Dynamic);
     GameObject* floating = MakeBall(w, "Floating", {0, 0, 10}, 0.1f, Kind::Dynamic);
@@ -79,7 +79,7 @@ TEST(Motion, ForceModesChangeVelocityAsTheyShould) {
     for (const Case& c : {Case{ForceMode::Force, {0.04f, 0, 0}}, Case{ForceMode::Acceleration, {0.08f, 0, 0}},
                           Case{ForceMode::Impulse, {2, 0, 0}}, Case{ForceMode::VelocityChange, {4, 0, 0}}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        TestWorld w;
+        EngineWorld w;
         GameObject* go = MakeBall(w, "Ball", {0, 0, 0}, 0.5f, Kind::Dynamic);
         Body(go).mass = 2;
         Body(go).SetUseGravity(false);
@@ -92,7 +92,7 @@ TEST(Motion, ForceModesChangeVelocityAsTheyShould) {
 }
 
 TEST(Motion, KinematicAndFrozenBodiesHoldWhereTheyArePut) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* held = MakeBall(w, "Held", {0, 5, 0}, 0.5f, Kind::Kinematic);
     GameObject* rail = MakeBall(w, "Rail", {5, 5, 0}, 0.5f, Kind::Dynamic);
     Body(rail).SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
@@ -111,7 +111,7 @@ TEST(Motion, KinematicAndFrozenBodiesHoldWhereTheyArePut) {
 }
 
 TEST(Motion, ExplosionFallsOffWithDistanceAndStopsAtItsRadius) {
-    TestWorld w;
+    EngineWorld w;
     const float radius = 4;
     std::vector<GameObject*> balls;
     for (float d : {1.f, 2.f, 3.f, 5.f}) {
@@ -146,7 +146,7 @@ namespace isle::test {
 namespace {
 
 TEST(Motion, KinematicMoverPushesWhatItMeetsButAJumpPushesNothing) {
-    TestWorld w;
+    EngineWorld w;
     MakeBox(w, "Ground", {0, -0.5f, 0}, {40, 1, 40}, Kind::Static);
     GameObject* crate = MakeBox(w, "Crate", {0, 0.5f, 0}, {1, 1, 1}, Kind::Dynamic);
     GameObject* paddle = MakeBox(w, "Paddle", {-2, 0.5f, 0}, {0.5f, 1, 2}, Kind::Kinematic);
@@ -173,7 +173,7 @@ TEST(Motion, KinematicMoverPushesWhatItMeetsButAJumpPushesNothing) {
 }
 
 TEST(Motion, ConcaveMeshOnAMovingBodyIsReported) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* go = w.Create("Rock");
     go->AddComponent<RigidBody>();
     go->AddComponent<MeshCollider>([](MeshCollider& m) { m.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); });
@@ -190,7 +190,7 @@ namespace {
 
 // An aim out of reach gives a launch speed that is not a number; the throw must not poison the world.
 TEST(Motion, ValuesThatAreNotNumbersAreRefusedAndTheWorldPlaysOn) {
-    TestWorld w;
+    EngineWorld w;
     MakeBox(w, "Ground", {0, -0.5f, 0}, {40, 1, 40}, Kind::Static);
     GameObject* weapon = MakeBall(w, "Weapon", {0, 3, 0}, 0.2f, Kind::Dynamic);
     Body(weapon).SetUseGravity(false);
@@ -222,7 +222,7 @@ TEST(Motion, ValuesThatAreNotNumbersAreRefusedAndTheWorldPlaysOn) {
 // Bodies knocked up and landing again, switched between kinematic and dynamic, and sent to the pool
 // and back: once the pool has grown to what that play needs, Bullet takes nothing more from the heap.
 TEST(Motion, SteadyPlayTakesNothingFromTheHeapForBullet) {
-    TestWorld w;
+    EngineWorld w;
     MakeBox(w, "Ground", {0, -0.5f, 0}, {20, 1, 20}, Kind::Static);
     MakeBox(w, "Zone", {0, 1, 0}, {6, 2, 6}, Kind::Static, true);
     std::vector<GameObject*> balls;
@@ -249,7 +249,7 @@ TEST(Motion, SteadyPlayTakesNothingFromTheHeapForBullet) {
 // A body switched between kinematic and dynamic, and an object sent to the pool and back, keep their
 // Bullet body and shapes; each time it is let go it falls and lands on the ground again.
 TEST(Motion, SwitchedAndPooledBodiesKeepTheirBulletObjectsAndStillLand) {
-    TestWorld w;
+    EngineWorld w;
     MakeBox(w, "Ground", {0, -0.5f, 0}, {20, 1, 20}, Kind::Static);
     GameObject* crate = MakeBox(w, "Crate", {0, 3, 0}, {1, 1, 1}, Kind::Kinematic);
     MakeBox(w, "Lid", {0, 3.6f, 0}, {1, 0.2f, 1}, Kind::Static, false, crate->transform());

@@ -8,7 +8,7 @@
 
 #include "physics/Physics.h"
 #include "physics/PhysicsWorld.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace isle::test {
 
@@ -43,7 +43,7 @@ private:
     }
 };
 
-inline GameObject* MakeBox(TestWorld& w, const std::string& name, Vec3 pos, Vec3 size, Kind kind,
+inline GameObject* MakeBox(EngineWorld& w, const std::string& name, Vec3 pos, Vec3 size, Kind kind,
                            bool trigger = false, Transform* parent = nullptr) {
     GameObject* go = w.Create(name, parent);
     go->transform()->SetPosition(pos);
@@ -56,7 +56,7 @@ inline GameObject* MakeBox(TestWorld& w, const std::string& name, Vec3 pos, Vec3
     return go;
 }
 
-inline GameObject* MakeBall(TestWorld& w, const std::string& name, Vec3 pos, float radius, Kind kind,
+inline GameObject* MakeBall(EngineWorld& w, const std::string& name, Vec3 pos, float radius, Kind kind,
                             bool trigger = false) {
     GameObject* go = w.Create(name);
     go->transform()->SetPosition(pos);
@@ -71,6 +71,6 @@ inline GameObject* MakeBall(TestWorld& w, const std::string& name, Vec3 pos, flo
 
 inline ContactLog& Log(GameObject* go) { return *go->GetComponent<ContactLog>(); }
 inline RigidBody& Body(GameObject* go) { return *go->GetComponent<RigidBody>(); }
-inline float PhysicsTime(TestWorld& w) { return static_cast<float>(w->time().physicsStepCount) * w->time().fixedDeltaTime; }
+inline float PhysicsTime(EngineWorld& w) { return static_cast<float>(w->time().physicsStepCount) * w->time().fixedDeltaTime; }
 
 }  // namespace isle::test

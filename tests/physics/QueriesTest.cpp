@@ -8,7 +8,7 @@ namespace {
 
 // Boxes along +x on layers 0, 2 and 5, and a trigger in front of them all.
 struct RayRow : ::testing::Test {
-    TestWorld w;
+    EngineWorld w;
     GameObject* zone = MakeBox(w, "Zone", {1, 0, 0}, {0.5f, 2, 2}, Kind::Static, true);
     GameObject* plain = MakeBox(w, "Plain", {3, 0, 0}, {1, 1, 1}, Kind::Static);
     GameObject* ignored = MakeBox(w, "Ignored", {5, 0, 0}, {1, 1, 1}, Kind::Static);
@@ -71,7 +71,7 @@ TEST_F(RayRow, RaycastAllListsEveryHitNearestFirst) {
 }
 
 TEST(Queries, RayHitOnAMeshTellsTheSubMesh) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* go = w.Create("Island");
     go->transform()->SetPosition({0, 0, 10});
     auto* mesh = go->AddComponent<MeshCollider>();
@@ -93,7 +93,7 @@ TEST(Queries, RayHitOnAMeshTellsTheSubMesh) {
 }
 
 TEST(Queries, SphereOverlapFillsAtMostTheBuffer) {
-    TestWorld w;
+    EngineWorld w;
     for (int i = 0; i < 60; ++i) {
         GameObject* b = MakeBall(w, "Piece", {static_cast<float>(i % 8) * 0.5f, static_cast<float>(i / 8) * 0.5f, 0}, 0.2f,
                                  i % 2 ? Kind::Kinematic : Kind::Static, i % 3 == 0);
@@ -118,7 +118,7 @@ TEST(Queries, SphereOverlapFillsAtMostTheBuffer) {
 }
 
 TEST(Queries, BoundsFollowTheTransform) {
-    TestWorld w;
+    EngineWorld w;
     GameObject* go = MakeBox(w, "Crate", {1, 2, 3}, {2, 4, 6}, Kind::Static);
     go->transform()->SetLocalScale({2, 1, 1});
     go->transform()->SetRotation(math::Euler(0, 90, 0));

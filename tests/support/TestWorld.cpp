@@ -1,22 +1,8 @@
 #include "support/TestWorld.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <random>
 
 namespace isle::test {
-
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "isle-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 void EventRecorder::OnEvent(const GameEvent& e) {
     World* w = World::Current();
@@ -45,52 +31,10 @@ const RecordedEvent* EventRecorder::Last(std::string_view name) const {
     return nullptr;
 }
 
-TestWorld::TestWorld(TestWorldOptions options) : fps_(options.fps) {
-    if (options.dataDir.empty()) {
-        temp_ = std::make_unique<TempDir>();
-        dataDir_ = temp_->path();
-    } else {
-        dataDir_ = options.dataDir;
-    }
-    settings_ = std::make_unique<SettingsStore>(dataDir_);
-    WorldOptions wo;
-    wo.seed = options.seed;
-    wo.captureFramerate = fps_;
-    wo.clock = [this] { return clock_; };
-    world_ = std::make_unique<World>(std::move(wo));
+TestWorld::TestWorld(TestWorldOptions options) : EngineWorld(std::move(options)) {
     EventStartListening<GameEvent>(&recorder_);
 }
 
-TestWorld::~TestWorld() {
-    EventStopListening<GameEvent>(&recorder_);
-    world_.reset();
-    settings_.reset();
-}
-
-void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        clock_ += 1.0 / fps_;
-        world_->Step();
-    }
-}
-
-void TestWorld::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * fps_))); }
-
-void TestWorld::Press(Vec2 p) { world_->input().QueuePointerDown(p); }
-void TestWorld::MoveTo(Vec2 p) { world_->input().QueuePointerMove(p); }
-void TestWorld::Release() { world_->input().QueuePointerUp(); }
-void TestWorld::Tap(Vec2 p) {
-    Press(p);
-    Step();
-    Release();
-    Step();
-}
-void TestWorld::Key(isle::Key key, bool down) { world_->input().QueueKey(key, down); }
-
-void TestWorld::ReopenSettings() {
-    settings_->Save();
-    settings_.reset();
-    settings_ = std::make_unique<SettingsStore>(dataDir_);
-}
+TestWorld::~TestWorld() { EventStopListening<GameEvent>(&recorder_); }
 
 }  // namespace isle::test

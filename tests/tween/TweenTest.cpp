@@ -2,14 +2,14 @@
 
 #include "engine/CanvasGroup.h"
 #include "engine/TextLabel.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 #include "tween/Tween.h"
 
 namespace isle {
 namespace {
 
 TEST(Tweens, MoveReachesItsTargetAfterDelayAndDurationThenCompletes) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Card");
     int done = 0;
     Tweens::LocalMove(go->transform(), {10, 0, 0}, 0.5f).SetDelay(0.25f).OnComplete([&] { ++done; });
@@ -25,7 +25,7 @@ TEST(Tweens, MoveReachesItsTargetAfterDelayAndDurationThenCompletes) {
 }
 
 TEST(Tweens, ATweenWhoseTargetIsGoneEndsQuietly) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Coin");
     int done = 0;
     Tween t = Tweens::Scale(go->transform(), {2, 2, 2}, 1).OnComplete([&] { ++done; });
@@ -37,7 +37,7 @@ TEST(Tweens, ATweenWhoseTargetIsGoneEndsQuietly) {
 }
 
 TEST(Tweens, KillingATargetsTweensCanJumpToTheEnd) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Label");
     int done = 0;
     Tweens::LocalMove(go->transform(), {0, 5, 0}, 1).OnComplete([&] { ++done; });
@@ -53,7 +53,7 @@ TEST(Tweens, KillingATargetsTweensCanJumpToTheEnd) {
 }
 
 TEST(Tweens, PunchesAndShakesComeBackToWhereTheyStarted) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* go = w.Create("Gauge");
     Tweens::PunchScale(go->transform(), {0.2f, 0.2f, 0.2f}, 0.1f, 0, 0);
     w.Step(3);
@@ -68,7 +68,7 @@ TEST(Tweens, PunchesAndShakesComeBackToWhereTheyStarted) {
 }
 
 TEST(Tweens, RealTimeTweensAndDelayedCallsIgnoreTheTimeScaleWhenAsked) {
-    test::TestWorld w;
+    test::EngineWorld w;
     Time::SetTimeScale(0);
     int scaled = 0, real = 0;
     Tweens::DelayedCall(0.5f, [&] { ++scaled; });
@@ -82,7 +82,7 @@ TEST(Tweens, RealTimeTweensAndDelayedCallsIgnoreTheTimeScaleWhenAsked) {
 }
 
 TEST(Tweens, TextScramblesDigitsUntilItLandsOnTheNewText) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* label = w.Create("Score")->AddComponent<TextLabel>();
     label->text = "0";
     Tweens::Text(label, "1234", 0.5f, false, true);
@@ -96,7 +96,7 @@ TEST(Tweens, TextScramblesDigitsUntilItLandsOnTheNewText) {
 }
 
 TEST(Tweens, FadesAndEasesEndExactly) {
-    test::TestWorld w;
+    test::EngineWorld w;
     auto* group = w.Create("Panel")->AddComponent<CanvasGroup>();
     group->alpha = 0;
     Tweens::Fade(group, 1, 0.3f).SetEase(Ease::OutBounce);
