@@ -1,4 +1,4 @@
-// The race's own cost: each level of the table played headless by autoplay, frame by frame, with its
+// Each mode's own cost (the race's, the crowd run's): each level of its table played headless by autoplay, frame by frame, with its
 // islands and enemies, the CPU time of each frame (logic plus physics: median and 95th percentile),
 // the heap allocations of each frame in steady play (after the level is built and the first throws
 // are out; ours through operator new and Bullet's as its pool counts them) and the peak memory of
@@ -18,6 +18,8 @@
 #include "content/BuiltInScenes.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/throwrace/Levels.h"
+#include "content/crowdrun/CrowdLevels.h"
+#include "content/crowdrun/CrowdRules.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
@@ -64,12 +66,13 @@ struct Race {
         return o;
     }
     // `level` counts from 1, as the player sees it; 0 plays the level reached (the first).
-    explicit Race(int level = 0) : world(Options()) {
+    explicit Race(int level = 0, const char* scene = throwrace::kSceneName) : world(Options()) {
         SceneRegistry registry;
         RegisterBuiltInScenes(registry);
-        registry.Build(throwrace::kSceneName, world);
+        registry.Build(scene, world);
         if (level > 0) MyGameManager::CurLevelNum = level - 1;
-        world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        // Each mode brings its own player.
+        if (const SceneEntry* entry = registry.Find(scene); entry && entry->autoplay) entry->autoplay(world);
         EventStartListening<GameEvent>(&flow);
     }
     ~Race() { EventStopListening<GameEvent>(&flow); }
@@ -85,14 +88,14 @@ long PeakKilobytes() {
 // the first weapons and every routine has run once.
 constexpr int kSettleFrames = 60;
 
-void BM_LevelPlayedByAutoplay(benchmark::State& state) {
+void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
     std::vector<double> frameSeconds;
     std::vector<long> frameAllocations;
     int64_t frames = 0;
     int islands = 0, enemies = 0;
     bool won = false;
     for (auto _ : state) {
-        Race race(static_cast<int>(state.range(0)));
+        Race race(static_cast<int>(state.range(0)), scene);
         frameSeconds.clear();
         frameAllocations.clear();
         frameSeconds.reserve(8000);
@@ -140,8 +143,12 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
 }
 // One run a level of the table, first to last.
-BENCHMARK(BM_LevelPlayedByAutoplay)
+BENCHMARK_CAPTURE(BM_LevelPlayedByAutoplay, ThrowRace, throwrace::kSceneName)
     ->DenseRange(1, static_cast<int>(throwrace::LevelTable().size()))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelPlayedByAutoplay, CrowdRun, crowdrun::kSceneName)
+    ->DenseRange(1, static_cast<int>(crowdrun::CrowdLevelTable().size()))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

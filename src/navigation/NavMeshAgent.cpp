@@ -23,6 +23,7 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     destination_ = onMesh;
     hasDestination_ = true;
     arrived_ = false;
+    if (parked_) return true;  // walked to once it is resumed
     if (crowdIndex_ < 0) return false;
     if (!stopped_) SendRequest();
     return true;
@@ -79,6 +80,11 @@ bool NavMeshAgent::hasPath() const {
 void NavMeshAgent::SetStopped(bool stopped) {
     if (stopped == stopped_) return;
     stopped_ = stopped;
+    // Walking again, a parked agent rejoins the crowd where it stands (and asks for its destination).
+    if (!stopped && parked_ && nav_) {
+        nav_->PlaceAgent(this);
+        return;
+    }
     dtCrowd* crowd = CrowdOf(nav_);
     if (!crowd || crowdIndex_ < 0) return;
     if (stopped) {
@@ -111,8 +117,8 @@ bool NavMeshAgent::Warp(const Vec3& position) {
     if (!nav_->NearestPoint(position, onMesh)) return false;
     transform()->SetPosition(onMesh + Vec3(0, baseOffset, 0));
     // On the mesh, the next crowd update sees the moved transform and places the agent there.
-    if (crowdIndex_ < 0) nav_->PlaceAgent(this);
-    return crowdIndex_ >= 0;
+    if (crowdIndex_ < 0 && !parked_) nav_->PlaceAgent(this);
+    return isOnNavMesh();
 }
 
 }  // namespace isle

@@ -36,7 +36,7 @@ public:
     void SetStopped(bool stopped);
     void ResetPath();
     Vec3 velocity() const;
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool isOnNavMesh() const { return crowdIndex_ >= 0 || parked_; }
     // Moves it to the mesh point nearest to `position` without walking.
     bool Warp(const Vec3& position);
 
@@ -49,7 +49,8 @@ private:
     void SendRequest();
 
     NavigationWorld* nav_ = nullptr;
-    int crowdIndex_ = -1;  // the slot in the crowd, -1 while off the mesh
+    int crowdIndex_ = -1;  // the slot in the crowd, -1 while off the mesh or parked
+    bool parked_ = false;  // stopped and braked: on the mesh but out of the crowd
     Vec3 destination_{0, 0, 0};
     bool hasDestination_ = false;
     bool arrived_ = false;

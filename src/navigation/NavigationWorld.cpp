@@ -22,6 +22,8 @@ namespace {
 // An agent placed farther than this from the mesh cannot be put on it.
 constexpr float kPlacementRange = 4.f;
 constexpr int kMaxPathPolys = 256;
+constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 }  // namespace
 
 NavigationWorld::NavigationWorld(World& world) : WorldSystem(world), impl_(std::make_unique<Impl>()) {
@@ -133,7 +135,10 @@ bool NavigationWorld::Build() {
     ++buildCount_;
     im.triedAutoBuild = true;
     // Agents leave the old crowd; they are placed on the new mesh at the end.
-    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+    for (NavMeshAgent* a : agents_) {
+        a->crowdIndex_ = -1;
+        a->parked_ = false;
+    }
     im.crowd.reset();
     im.query.reset();
     im.mesh.reset();
@@ -327,6 +332,7 @@ void NavigationWorld::AddAgent(NavMeshAgent* agent) {
 void NavigationWorld::RemoveAgent(NavMeshAgent* agent) {
     if (agent->crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent->crowdIndex_);
     agent->crowdIndex_ = -1;
+    agent->parked_ = false;
     agent->nav_ = nullptr;
     std::erase(agents_, agent);
 }
@@ -334,6 +340,7 @@ void NavigationWorld::RemoveAgent(NavMeshAgent* agent) {
 void NavigationWorld::PlaceAgent(NavMeshAgent* agent) {
     Impl& im = *impl_;
     agent->crowdIndex_ = -1;
+    agent->parked_ = false;
     if (!im.crowd) return;
     Vec3 feet = agent->transform()->Position() - Vec3(0, agent->baseOffset, 0);
     float ext[3] = {kPlacementRange, kPlacementRange, kPlacementRange};
@@ -361,11 +368,11 @@ void NavigationWorld::PlaceAgent(NavMeshAgent* agent) {
     p.height = agent->height;
     p.maxAcceleration = agent->acceleration;
     p.maxSpeed = agent->speed;
-    p.collisionQueryRange = agent->radius * 12.f;
+    // Neighbours within a few body widths steer it; farther ones cost time for nothing.
+    p.collisionQueryRange = agent->radius * 6.f;
     p.pathOptimizationRange = agent->radius * 30.f;
     p.separationWeight = 2.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = kSteering;
     p.userData = agent;
     int idx = im.crowd->addAgent(nearest, &p);
     if (idx < 0) {
@@ -383,6 +390,19 @@ void NavigationWorld::PlaceAgent(NavMeshAgent* agent) {
     if (agent->hasDestination_ && !agent->arrived_) agent->SendRequest();
 }
 
+void NavigationWorld::KeepOnMesh(NavMeshAgent* a) {
+    Transform* t = a->transform();
+    Vec3 pos = t->Position();
+    if (glm::distance(pos, a->lastWritten_) <= 1e-4f) return;
+    Vec3 feet = pos - Vec3(0, a->baseOffset, 0);
+    float ext[3] = {a->radius * 2.f, a->height, a->radius * 2.f};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    impl_->query->findNearestPoly(&feet.x, ext, &impl_->filter, &ref, nearest);
+    if (ref && a->updatePosition) t->SetPosition(Vec3(nearest[0], nearest[1] + a->baseOffset, nearest[2]));
+    a->lastWritten_ = t->Position();
+}
+
 void NavigationWorld::OnUpdate(float dt, float /*unscaledDt*/) {
     Impl& im = *impl_;
     if (!im.mesh && !im.triedAutoBuild && !agents_.empty()) Build();
@@ -391,8 +411,21 @@ void NavigationWorld::OnUpdate(float dt, float /*unscaledDt*/) {
 
     // Agents that game code moved are put where it moved them; braking is worked out from the path.
     for (NavMeshAgent* a : agents_) {
+        if (a->parked_) {
+            KeepOnMesh(a);
+            continue;
+        }
         if (a->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(a->crowdIndex_);
+        // A stopped agent that has braked leaves the crowd until it walks again: a crowd's followers,
+        // moved by game code, would cost the steering of everyone else for nothing.
+        if (a->stopped_ && dtVlenSqr(ag->vel) < 0.05f * 0.05f) {
+            crowd.removeAgent(a->crowdIndex_);
+            a->crowdIndex_ = -1;
+            a->parked_ = true;
+            KeepOnMesh(a);
+            continue;
+        }
         Vec3 pos = a->transform()->Position();
         if (glm::distance(pos, a->lastWritten_) > 1e-4f) {
             Vec3 feet = pos - Vec3(0, a->baseOffset, 0);

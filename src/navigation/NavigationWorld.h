@@ -51,6 +51,8 @@ public:
 private:
     friend class NavMeshAgent;
     void PlaceAgent(NavMeshAgent* agent);
+    // Snaps an agent out of the crowd onto the mesh where game code moved it.
+    void KeepOnMesh(NavMeshAgent* agent);
 
     std::unique_ptr<Impl> impl_;
     std::vector<NavMeshAgent*> agents_;

@@ -34,8 +34,9 @@ void CrowdReferee::OnEvent(const GameEvent& e) {
         playing_ = true;
         decided_ = false;
     } else if (e.Is(events::SectionCompleted) && !e.EventValue && playing_) {
-        // The clock's end: the player wins if still in once the last elimination is through.
-        StartRoutine(Whistle());
+        // The clock's end, decided in the same delivery: the last round's elimination falls about a
+        // second before it, so a player eliminated then has lost already.
+        Decide(!playerOut_);
     } else if (e.Is(events::ELEMINATE) && e.HasValue(kPlayerId) && playing_ && !playerOut_) {
         Debug::Log("Player Death:" + std::string(kPlayerId));
         playerOut_ = true;
@@ -44,21 +45,18 @@ void CrowdReferee::OnEvent(const GameEvent& e) {
     }
 }
 
-Routine CrowdReferee::Whistle() {
-    co_await Wait(whistleGrace);
-    if (playerOut_ || decided_) co_return;
+void CrowdReferee::Decide(bool won) {
+    if (decided_) return;
     decided_ = true;
     playing_ = false;
-    GameEvent::Trigger(events::SectionCompleted, "Player");
+    if (won) GameEvent::Trigger(events::SectionCompleted, "Player");
+    else GameEvent::Trigger(events::GameOver, "Player");
 }
 
 Routine CrowdReferee::PlayerLeaves() {
-    co_await Wait(1.5f);
+    co_await Wait(leaveDelay);
     if (player) player->SetActive(false);
-    if (decided_) co_return;
-    decided_ = true;
-    playing_ = false;
-    GameEvent::Trigger(events::GameOver, "Player");
+    Decide(false);
 }
 
 // ---------------------------------------------------------------- level setup

@@ -30,8 +30,8 @@ class CrowdReferee : public Component, public EventListener<GameEvent> {
 public:
     Ref<GameObject> player;
     Ref<FeedbackPlayer> playerDeath;
-    // The last elimination falls with the final whistle; it is counted before the win.
-    float whistleGrace = 0.3f;
+    // The eliminated player's leader leaves (and the level is lost) this long after its death.
+    float leaveDelay = 1.5f;
 
     // Runs inside the bus's delivery; raises the level's end a moment later.
     void OnEvent(const GameEvent& e) override;
@@ -40,7 +40,7 @@ public:
     bool playing() const { return playing_; }
 
 private:
-    Routine Whistle();
+    void Decide(bool won);
     Routine PlayerLeaves();
     bool playerOut_ = false;
     bool playing_ = false;
