@@ -63,3 +63,57 @@ TEST(CrowdRun, PlaysItselfThroughTheClockAndKeepsTheLevelUnderItsOwnKey) {
 
 }  // namespace
 }  // namespace isle
+
+namespace isle {
+namespace {
+
+// Taps through the start screen and the level card as the autoplayer would, then takes it away.
+void IntoPlay(CrowdRun& run) {
+    crowdrun::AddCrowdAutoPlayer(run.w.world());
+    for (int f = 0; f < 600 && run.w.events().Count("SectionStart") == 0; ++f) run.w.Step();
+    ASSERT_EQ(run.w.events().Count("SectionStart"), 1);
+    run.w->Destroy(run.w->FindObjectOfType<crowdrun::CrowdAutoPlayer>()->gameObject());
+    run.w.Step();
+}
+
+TEST(CrowdRun, ThePlayerEliminatedLeavesAndTheLevelIsLostThoughTheClockRunsOut) {
+    CrowdRun run;
+    IntoPlay(run);
+    GameObject* player = run.w->FindWithTag("Player");
+    GameEvent::Trigger(events::ELEMINATE, "Player1");
+    EXPECT_TRUE(run.w.Logged("Player Death:Player1"));
+    run.w.StepSeconds(1.f);
+    EXPECT_TRUE(player->activeSelf()) << "its death plays before it leaves";
+    run.w.StepSeconds(1.f);
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_EQ(run.w.events().Count("GameOver", "Player"), 1);
+    // The clock's end afterwards wins nothing.
+    run.w.StepSeconds(static_cast<float>(crowdrun::CrowdLevelTable()[0].parts * crowdrun::kPartSeconds));
+    EXPECT_EQ(run.w.events().Count("SectionCompleted", "Player"), 0);
+    EXPECT_EQ(Settings::GetInt("MaxPassedLevel_CrowdRun", 0), 0);
+}
+
+TEST(CrowdRun, AnEliminatedRivalLeavesAndItsCrowdGoesFree) {
+    CrowdRun run;
+    IntoPlay(run);
+    auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+    GameObject* rival = setup->Rivals()[0].Get();
+    std::vector<AgentMove*> taken;
+    for (const Ref<AgentMove>& b : setup->Bots())
+        if (b && taken.size() < 3) {
+            b->JoinLeader(rival->transform());
+            taken.push_back(b.Get());
+        }
+    run.w.Step();
+    EXPECT_EQ(rival->GetComponent<BotCounter>()->numOfBots, 3);
+    GameEvent::Trigger(events::ELEMINATE, rival->name);
+    run.w.StepSeconds(2.5f);
+    EXPECT_FALSE(rival->activeSelf());
+    for (AgentMove* b : taken) {
+        EXPECT_FALSE(b->BotLeaderTrans);
+        EXPECT_TRUE(b->IsPatrolling());
+    }
+}
+
+}  // namespace
+}  // namespace isle
