@@ -17,6 +17,8 @@
 
 #include "content/BuiltInScenes.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/bombdrive/BombDriveScene.h"
+#include "content/bombdrive/Levels.h"
 #include "content/throwrace/Levels.h"
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdRules.h"
@@ -174,6 +176,88 @@ void BM_FrameInPlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bench::AllocationCount() + BulletAllocationCount().fromHeap - a0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
+
+// --- the bomb drive --------------------------------------------------------------------------------
+// Each level of the drive played headless by its own autoplay over its whole clock: the cars on
+// their spheres, the computer's drivers, mines, crates, the movers and the laser. The same figures
+// as the race's: median and 95th-percentile CPU time of a frame, heap allocations a frame in steady
+// play (a second after the start: the pool has handed out the first bombs), peak memory.
+struct DriveRun {
+    SettingsStore settings;
+    World world;
+    Flow flow;
+    explicit DriveRun(int level) : world(Race::Options()) {
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        registry.Build(bombdrive::kSceneName, world);
+        MyGameManager::CurLevelNum = level - 1;
+        bombdrive::AddDriveAutoPlayer(world);
+        EventStartListening<GameEvent>(&flow);
+    }
+    ~DriveRun() {
+        EventStopListening<GameEvent>(&flow);
+        MyGameManager::CurLevelNum = 0;
+    }
+};
+
+void BM_BombDriveLevel(benchmark::State& state) {
+    std::vector<double> frameSeconds;
+    std::vector<long> frameAllocations;
+    int64_t frames = 0;
+    bool won = false;
+    int score = 0, rivalScore = 0;
+    for (auto _ : state) {
+        DriveRun run(static_cast<int>(state.range(0)));
+        frameSeconds.clear();
+        frameAllocations.clear();
+        frameSeconds.reserve(8000);
+        frameAllocations.reserve(8000);
+        while (!run.flow.ended && run.world.time().frameCount < 12000) {
+            const long a0 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
+            const double t0 = ThreadSeconds();
+            run.world.Step();
+            const double t1 = ThreadSeconds();
+            const long a1 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
+            if (run.flow.started && run.world.time().frameCount > run.flow.startFrame + kSettleFrames) {
+                frameSeconds.push_back(t1 - t0);
+                frameAllocations.push_back(a1 - a0);
+            }
+        }
+        frames = run.world.time().frameCount;
+        won = run.flow.won;
+        if (const MyGameManager* gm = MyGameManager::Instance()) {
+            score = gm->scorePlayer();
+            rivalScore = gm->scoreEnemy();
+        }
+    }
+    if (frameSeconds.empty()) {
+        state.SkipWithError("the level never got going");
+        return;
+    }
+    std::vector<double> sorted = frameSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    long allocations = 0, framesWithAllocations = 0, worst = 0;
+    for (long a : frameAllocations) {
+        allocations += a;
+        framesWithAllocations += a > 0;
+        worst = std::max(worst, a);
+    }
+    state.counters["rivals"] = bombdrive::DrivePlanFor(static_cast<int>(state.range(0)) - 1).opponents;
+    state.counters["won"] = won;
+    state.counters["score"] = score;
+    state.counters["rival_score"] = rivalScore;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
+    state.counters["p95_frame_us"] = sorted[sorted.size() * 95 / 100] * 1e6;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(sorted.size());
+    state.counters["frames_that_allocate"] = static_cast<double>(framesWithAllocations);
+    state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+    state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
+}
+BENCHMARK(BM_BombDriveLevel)
+    ->DenseRange(1, static_cast<int>(bombdrive::DriveLevels().size()))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

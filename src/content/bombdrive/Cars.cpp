@@ -8,6 +8,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/TrailRenderer.h"
 #include "engine/World.h"
+#include "framework/FeedbackPlayerSteps.h"
 #include "framework/Character.h"
 #include "framework/SoundNames.h"
 #include "framework/SoundRequests.h"
@@ -46,6 +47,37 @@ TrailRenderer* Trail(GameObject& parent, const char* name, Vec3 at) {
     });
 }
 
+// A burst of fire and a bang where a bomb goes off. No camera shake: bombs burst all over the
+// arena, and a rival's should not shake the player's view.
+FeedbackPlayer* AddBurstFeedback(GameObject& owner) {
+    GameObject* go = Child(owner, "Fire");
+    auto* fire = go->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
+        ps.loop = false;
+        ps.playOnAwake = false;
+        ps.emissionEnabled = false;
+        ps.rateOverTime = 0;
+        ps.startLifetime = MinMax(0.35f, 0.7f);
+        ps.startSpeed = MinMax(4.f, 8.f);
+        ps.startSize = MinMax(0.25f, 0.4f);
+        ps.startColor = Color::FromBytes(255, 120, 30);
+        ps.startColor2 = Look::Get().spark->color;
+        ps.gravityModifier = 0.6f;
+        ps.shape = ParticleShape::Sphere;
+        ps.shapeRadius = 0.2f;
+        ps.endSizeMultiplier = 0.2f;
+        ps.endAlphaMultiplier = 0;
+        ps.maxParticles = 40;
+        ps.sharedMaterials.assign(1, Look::Get().spark);
+    });
+    return owner.AddComponent<FeedbackPlayer>([&](FeedbackPlayer& fb) {
+        fb.AddStep<throwrace::FeedbackParticleBurst>([&](throwrace::FeedbackParticleBurst& b) {
+            b.Particles = Ref<ParticleSystem>(fire);
+            b.Count = 36;
+        });
+        fb.AddStep<FeedbackSound>([](FeedbackSound& snd) { snd.Clip = throwrace::sounds::Boom; });
+    });
+}
+
 void BuildBomb(GameObject& root, bool mine) {
     const Look& l = Look::Get();
     root.AddComponent<RigidBody>([](RigidBody& rb) {
@@ -75,7 +107,7 @@ void BuildBomb(GameObject& root, bool mine) {
         AddBox(*part, {1, 1, 1});
         part->SetActive(false);
     }
-    FeedbackPlayer* boom = throwrace::AddExplosionFeedback(root);
+    FeedbackPlayer* boom = AddBurstFeedback(root);
     root.AddComponent<ExlpodeMe>([&](ExlpodeMe& b) {
         // A carried bomb bursts where it lands; a mine when a car runs into it.
         b.tagsCollide = mine ? std::vector<std::string>{"Player", "Enemy"} : std::vector<std::string>{"Ground", "Wall"};

@@ -4,6 +4,7 @@
 
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "game/vehicles/BombRelease.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -22,7 +23,8 @@ Vec3 LandingPoint(Vec3 holder, Vec3 velocity, float throwFactor) {
     return {holder.x + v.x * t, 0, holder.z + v.z * t};
 }
 
-DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf) {
+DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf,
+               const std::vector<GameObject*>* hazards) {
     DriveAim out;
     const Transform* t = vehicle.transform();
     Vec3 forward = t->Forward();
@@ -37,6 +39,17 @@ DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec
         const float angle = std::atan2(cross, glm::dot(forward, dir)) * kRad2Deg;
         out.steer = math::Clamp(angle / 25.f, -1, 1);
     }
+    if (hazards)
+        for (const GameObject* h : *hazards) {
+            if (!h->activeInHierarchy()) continue;
+            Vec3 d = h->transform()->Position() - t->Position();
+            d.y = 0;
+            const float ahead = glm::dot(d, forward);
+            const float side = forward.z * d.x - forward.x * d.z;  // > 0: to the right
+            if (ahead < 0.5f || ahead > 8.f || std::abs(side) > 2.2f) continue;
+            // Swerve to the side it is not on, harder the nearer it is.
+            out.steer = math::Clamp(out.steer + (side > 0 ? -1.f : 1.f) * (1.5f - ahead / 8.f), -1, 1);
+        }
     const Vec3 holder = release.bombHolder ? release.bombHolder->Position() : t->Position();
     out.landing = LandingPoint(holder, vehicle.Velocity(), ThrowFactor(release, 2.f));
     const float margin = zoneHalf * 0.8f;
@@ -97,7 +110,11 @@ void ComputerDriver::Update() {
         wait_ -= dt;
         return;
     }
-    const DriveAim aim = AimAt(*vehicle, *release, zone->Position() + aimError_, zone->Position(), zoneHalf);
+    // It throws at where it means to hit, off the zone's middle by its error: a weak driver misses.
+    const Vec3 meant = zone->Position() + aimError_;
+    mines_.clear();
+    world().FindGameObjectsWithTag("Mine", mines_);
+    const DriveAim aim = AimAt(*vehicle, *release, meant, meant, 1.8f, &mines_);
     if (!holding_) {
         holding_ = true;
         held_ = 0;

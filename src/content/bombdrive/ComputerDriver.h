@@ -29,8 +29,10 @@ Vec3 LandingPoint(Vec3 holder, Vec3 velocity, float throwFactor);
 // The push a bomb release gives, as a multiple of the car's velocity.
 float ThrowFactor(const BombRelease& release, float bombMass);
 
-// Steering towards `aim` and the release test against a square zone around `zone`.
-DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf);
+// Steering towards `aim` and the release test against a square zone around `zone`. Mines close
+// ahead (objects tagged "Mine" among `hazards`) bend the steering away, as a driver's eye would.
+DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf,
+               const std::vector<GameObject*>* hazards = nullptr);
 
 class ComputerDriver : public Component {
 public:
@@ -51,6 +53,7 @@ private:
     void NewAim();
     Transform* Target() const;
 
+    std::vector<GameObject*> mines_;  // reused every frame
     Vec3 aimError_{0, 0, 0};
     float wait_ = 0;
     float stuck_ = 0;

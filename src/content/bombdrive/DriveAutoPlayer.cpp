@@ -50,26 +50,23 @@ void DriveAutoPlayer::SetKey(Key k, bool down) {
 }
 
 bool DriveAutoPlayer::ZoneFor(const Vehicle& v, Vec3& zone) const {
-    // The rival zone nearest ahead of the car, the nearest of all when none is ahead.
+    // With one rival zone it goes for that one; with several it takes them in turn, moving on after
+    // each throw and each time it backs off, so it never stays pressed against one fence.
     const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
     if (!setup) return false;
-    float best = 1e9f;
-    bool found = false;
-    const Vec3 p = v.transform()->Position();
-    const Vec3 f = v.transform()->Forward();
+    int active = 0;
+    for (const auto& o : setup->opponents) active += o.zone && o.zone->activeInHierarchy();
+    if (active == 0) return false;
+    int pick = turn_ % active;
     for (const auto& o : setup->opponents) {
         if (!o.zone || !o.zone->activeInHierarchy()) continue;
-        const Vec3 c = o.zone->transform()->Position();
-        const Vec3 to = c - p;
-        float d = math::Magnitude(Vec3(to.x, 0, to.z));
-        if (glm::dot(to, f) < 0) d += 25;  // behind: worth a turn only when nothing is ahead
-        if (d < best) {
-            best = d;
-            zone = c;
-            found = true;
+        if (pick-- == 0) {
+            zone = o.zone->transform()->Position();
+            return true;
         }
     }
-    return found;
+    (void)v;
+    return false;
 }
 
 Button* DriveAutoPlayer::ChooseButton() {
@@ -158,7 +155,9 @@ void DriveAutoPlayer::Drive(float dt) {
         }
         case Phase::Holding: {
             held_ += dt;
-            const DriveAim aim = AimAt(*v, *release, zone + scatter_, zone, arena::ZoneHalf);
+            mines_.clear();
+            world().FindGameObjectsWithTag("Mine", mines_);
+            const DriveAim aim = AimAt(*v, *release, zone + scatter_, zone, arena::ZoneHalf, &mines_);
             float radius = 60;
             if (joystick->background) radius = joystick->background->ScreenRect().width * 0.5f * joystick->handleRange;
             // The knob goes right of the base to turn right; a little up, as a thumb pushes forward.
@@ -166,6 +165,7 @@ void DriveAutoPlayer::Drive(float dt) {
             if (aim.release && held_ > 0.35f) {
                 input.QueuePointerUp(pressAt_);
                 ++throws_;
+                ++turn_;
                 phase_ = Phase::Resting;
                 timer_ = 0.2f + (skill ? skill->ReactionTime() * 0.5f : 0.f);
                 return;
@@ -175,7 +175,8 @@ void DriveAutoPlayer::Drive(float dt) {
             if (stuck_ > 0.8f) {
                 input.QueuePointerUp(pressAt_);
                 phase_ = Phase::Backing;
-                timer_ = 0.9f;
+                timer_ = 1.2f;
+                ++turn_;
             }
             return;
         }

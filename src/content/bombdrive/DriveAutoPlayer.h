@@ -53,11 +53,13 @@ private:
     bool wasPlaying_ = false;
     int taps_ = 0;
     int throws_ = 0;
+    int turn_ = 0;  // which rival zone is next
     // The second player's keys and rhythm.
     bool p2Holding_ = false;
     float p2Wait_ = 0;
     bool keys_[static_cast<int>(Key::Count)] = {};
     std::vector<Button*> buttons_;  // reused every frame
+    std::vector<GameObject*> mines_;
 };
 
 }  // namespace isle::bombdrive
