@@ -22,7 +22,8 @@ void Release(ObjectHandle* h);
 
 class Object {
 public:
-    Object() = default;
+    // The handle is made with the object, so the first Ref taken in play allocates nothing.
+    Object() : handle_(new detail::ObjectHandle{this, 1}) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();

@@ -10,6 +10,8 @@ namespace isle {
 
 class TrailRenderer : public Renderer {
 public:
+    // Room for a trail of a few tenths of a second, taken while the scene is built, not in play.
+    TrailRenderer() { points_.reserve(32); }
     struct Point {
         Vec3 position;
         float time;  // game time it was recorded
