@@ -246,20 +246,28 @@ std::shared_ptr<Mesh> Mesh::Create(std::string name, std::vector<Vec3> vertices,
     return m;
 }
 
+namespace {
+// Made here, not shared yet: marking it is safe.
+MeshRef Closed(MeshRef m) {
+    std::const_pointer_cast<Mesh>(m)->closed = true;
+    return m;
+}
+}  // namespace
+
 MeshRef Mesh::Cube() {
-    static const MeshRef m = MakeCube();
+    static const MeshRef m = Closed(MakeCube());
     return m;
 }
 MeshRef Mesh::Sphere() {
-    static const MeshRef m = MakeSphere();
+    static const MeshRef m = Closed(MakeSphere());
     return m;
 }
 MeshRef Mesh::Capsule() {
-    static const MeshRef m = MakeCapsule();
+    static const MeshRef m = Closed(MakeCapsule());
     return m;
 }
 MeshRef Mesh::Cylinder() {
-    static const MeshRef m = MakeCylinder();
+    static const MeshRef m = Closed(MakeCylinder());
     return m;
 }
 MeshRef Mesh::Plane() {

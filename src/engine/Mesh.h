@@ -23,6 +23,8 @@ public:
     std::vector<Vec3> normals;                        // one a vertex; empty until computed
     std::vector<std::vector<uint32_t>> subMeshes;     // triangle index lists, one a material slot
     Bounds bounds;                                    // local, from the vertices
+    // A closed surface only ever seen from outside: the renderer skips its back faces.
+    bool closed = false;
 
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
     size_t TriangleCount() const;

@@ -203,6 +203,7 @@ struct GlRenderer::Impl {
         float distance;
     };
     std::vector<Draw> opaque, blended;
+    bool cullClosed = false;  // while drawing solid meshes
     std::vector<float> alongScratch;
     std::vector<Vec2> shape;
     DisplaySettings defaults{world};  // lighting and fog when the scene sets none
@@ -476,6 +477,14 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, cons
     glUniform1i(lu.lit, kind == ShaderKind::Unlit ? 0 : 1);
     auto [first, count] = gpu.ranges[subMesh];
     if (count <= 0) return;
+    // Solid closed meshes show no back face: skipping them halves what the rasteriser shades. The
+    // view's handedness makes outward faces wind clockwise on screen; a mirrored object turns that.
+    if (cullClosed && r.mesh->closed) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<size_t>(first) * 4));
     ++stats.meshDraws;
@@ -542,7 +551,11 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
     }
     // Stable, so sub-meshes of one renderer and renderers at one distance keep the scene's order.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    cullClosed = true;
+    glCullFace(GL_BACK);
     for (const Draw& d : opaque) DrawMesh(*d.renderer, d.subMesh, *d.gpu, d.renderer->transform()->LocalToWorldRef());
+    // See-through ones keep both faces: the far side shows through the near one.
+    cullClosed = false;
     if (!blended.empty()) {
         std::stable_sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
@@ -551,6 +564,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
         for (const Draw& d : blended) DrawMesh(*d.renderer, d.subMesh, *d.gpu, d.renderer->transform()->LocalToWorldRef());
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
