@@ -15,6 +15,8 @@ const std::vector<SoundRecipe> kEffects = {
     {.name = "catch", .layers = {{.wave = W::Triangle, .startHz = 900, .endHz = 700, .attack = 0.002f, .hold = 0.01f, .release = 0.06f}}, .volume = 0.45f},
     {.name = "hit", .layers = {{.wave = W::Sine, .startHz = 170, .endHz = 55, .attack = 0.002f, .hold = 0.03f, .release = 0.2f, .punch = 0.6f},
              {.wave = W::Noise, .startHz = 44100, .attack = 0.001f, .hold = 0.01f, .release = 0.07f, .lowPassHz = 1800, .lowPassEndHz = 300, .level = 0.6f}}, .volume = 0.9f, .pitchJitter = 1.5f},
+    {.name = "thunk", .layers = {{.wave = W::Triangle, .startHz = 320, .endHz = 180, .attack = 0.001f, .hold = 0.01f, .release = 0.09f, .lowPassHz = 2500},
+                                 {.wave = W::Noise, .startHz = 44100, .attack = 0.001f, .hold = 0.004f, .release = 0.03f, .lowPassHz = 3000, .level = 0.4f}}, .volume = 0.4f, .pitchJitter = 2},
     {.name = "fall", .layers = {{.wave = W::Noise, .startHz = 44100, .attack = 0.08f, .hold = 0.1f, .release = 0.25f, .lowPassHz = 1800, .lowPassEndHz = 300, .level = 0.5f},
               {.wave = W::Sine, .startHz = 110, .endHz = 45, .attack = 0.002f, .hold = 0.02f, .release = 0.22f, .punch = 0.5f, .delay = 0.45f},
               {.wave = W::Noise, .startHz = 44100, .attack = 0.001f, .hold = 0.01f, .release = 0.08f, .lowPassHz = 700, .level = 0.5f, .delay = 0.45f}}, .volume = 0.6f, .pitchJitter = 1},

@@ -7,6 +7,7 @@ namespace isle::sounds {
 inline constexpr const char* Throw = "throw";        // a weapon leaves the hand
 inline constexpr const char* Catch = "catch";        // a recalled weapon is caught
 inline constexpr const char* Hit = "hit";            // a weapon strikes a body
+inline constexpr const char* Thunk = "thunk";        // a weapon knocks on a shield, a wall or the ground
 inline constexpr const char* Fall = "fall";          // a knocked-down body falls and lands
 inline constexpr const char* Boom = "boom";          // a bomb goes off
 inline constexpr const char* Goal = "goal";          // a weapon passes a section's goal

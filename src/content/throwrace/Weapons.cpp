@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/throwrace/Feedback.h"
 #include "content/throwrace/OpponentPace.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Shapes.h"
@@ -53,7 +54,9 @@ PrefabRef Weapon(std::string name, Color trailColor, bool opponents, ModelBuilde
                 c.radius = 0.42f;
                 c.isTrigger = true;
             });
-            hit->AddComponent<WeaponTrigger>();
+            // A knock where the weapon meets a shield, a wall, the ground or a body.
+            FeedbackPlayer* knock = AddSoundFeedback(*hit, sounds::Thunk);
+            hit->AddComponent<WeaponTrigger>([&](WeaponTrigger& t) { t.HitShieldFeedBack = Ref<FeedbackPlayer>(knock); });
 
             GameObject* trail = Child(root, "Trail", {0, 0.6f, 0});
             trail->AddComponent<TrailRenderer>([&](TrailRenderer& t) {
