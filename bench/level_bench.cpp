@@ -1,4 +1,4 @@
-// Each mode's own cost (the race's, the crowd run's): each level of its table played headless by autoplay, frame by frame, with its
+// Each mode's own cost (the race's, the crowd run's, the tube race's): each level of its table played headless by autoplay, frame by frame, with its
 // islands and enemies, the CPU time of each frame (logic plus physics: median and 95th percentile),
 // the heap allocations of each frame in steady play (after the level is built and the first throws
 // are out; ours through operator new and Bullet's as its pool counts them) and the peak memory of
@@ -23,6 +23,8 @@
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "content/throwrace/ThrowRaceScene.h"
+#include "content/tuberun/Track.h"
+#include "content/tuberun/TubeRunScene.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "framework/GameEvent.h"
@@ -151,6 +153,11 @@ BENCHMARK_CAPTURE(BM_LevelPlayedByAutoplay, ThrowRace, throwrace::kSceneName)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelPlayedByAutoplay, CrowdRun, crowdrun::kSceneName)
     ->DenseRange(1, static_cast<int>(crowdrun::CrowdLevelTable().size()))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// The tube race ("islands" counts its track sections).
+BENCHMARK_CAPTURE(BM_LevelPlayedByAutoplay, TubeRun, tuberun::kSceneName)
+    ->DenseRange(1, static_cast<int>(tuberun::LevelTable().size()))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

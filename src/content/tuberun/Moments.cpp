@@ -1,5 +1,7 @@
 #include "content/tuberun/Moments.h"
 
+#include <cmath>
+
 #include "content/autoplay/Moments.h"
 #include "engine/CanvasGroup.h"
 #include "engine/World.h"
@@ -18,7 +20,16 @@ std::vector<SceneMoment> TubeRunMoments() {
         auto* move = runner->GetComponent<PlayerMove>();
         GUIManager* gui = GUIManager::Instance();
         const bool hud = gui && gui->HUDMainCanvas && CanvasGroup::EffectiveAlpha(gui->HUDMainCanvas->gameObject()) > 0.99f;
-        return stack && move && hud && !move->Stop && stack->numOfTubes >= 3 && runner->transform()->Position().z > 4.f;
+        if (!stack || !move || !hud || move->Stop || stack->numOfTubes < 2) return false;
+        const float z = runner->transform()->Position().z;
+        if (z < 0.f) return false;
+        // A rival running beside the player, so the picture shows the race and not a lone runner.
+        for (const char* rival : {"Bot1", "Bot2", "Bot3"}) {
+            GameObject* r = world.Find(rival);
+            auto* other = r && r->activeInHierarchy() ? r->GetComponent<PlayerMove>() : nullptr;
+            if (other && !other->Stop && std::fabs(r->transform()->Position().z - z) < 4.f) return true;
+        }
+        return false;
     }});
     return moments;
 }

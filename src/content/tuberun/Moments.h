@@ -1,6 +1,6 @@
 #pragma once
 // The tube race's picture moments: the shared "start" and "won", and "stack": the player's runner
-// mid-track on a stack of tubes, with rivals and the clock in view.
+// mid-track on a stack of tubes with a rival beside it, the clock running.
 
 #include <vector>
 

@@ -58,8 +58,8 @@ private:
 class RunnerCamera : public Component {
 public:
     Ref<Transform> target;  // the runner named "Player" when unset
-    Vec3 offset{0, 8.5f, -12.5f};
-    Vec3 look{0, 1.f, 10};
+    Vec3 offset{0, 6.5f, -10.5f};
+    Vec3 look{0, 1.5f, 9};
     float smooth = 6;
     void LateUpdate() override;
 };
