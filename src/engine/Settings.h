@@ -1,14 +1,18 @@
 #pragma once
 // The key-value settings store that outlives scenes: int, float and string values under string keys,
-// kept in settings.json in the data folder. Saving writes a temporary file and renames it over the old
-// one, so a crash mid-save never leaves a half-written file. A damaged file is set aside and the game
-// starts from defaults.
+// kept in settings.json in the data folder. Saving writes a temporary file of its own and renames it
+// over the old one, so a crash mid-save never leaves a half-written file, and merges with what is on
+// disk, so progress saved by another copy of the game is not lowered. One game at a time saves into a
+// data folder: a second one reads the settings and plays without saving, and says so. A damaged file
+// is set aside (the last few copies are kept) and the game starts from defaults; a damaged value is
+// dropped and the rest kept, with a copy of the file set aside.
 
 #include <filesystem>
-#include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "engine/SettingsFile.h"
 
 namespace isle {
 
@@ -26,30 +30,54 @@ public:
     float GetFloat(std::string_view key, float fallback = 0) const;
     std::string GetString(std::string_view key, std::string_view fallback = "") const;
     void SetInt(std::string_view key, int value);
+    // A value that is not finite is refused with a warning; the stored one stays.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file now; returns false (with a warning on the console) when it could not.
+    // Writes the file now; returns false when it could not or this store does not save, with a warning
+    // on the console that says why (once for each cause).
     bool Save();
 
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::filesystem::path FilePath() const;
-    // Set when the file found at load could not be read; the damaged file was moved here.
+    // Set when the file found at load was damaged: the file (or a copy, when only some values were
+    // damaged) is here.
     const std::filesystem::path& SetAsidePath() const { return setAside_; }
+    // Empty while saving works; otherwise why this store does not write the file.
+    const std::string& NotSavingBecause() const { return notSaving_; }
+    // Another game holds the data folder; nothing of this one is written there.
+    bool FolderHeldElsewhere() const { return heldElsewhere_; }
+
+    // Copies of damaged files kept beside the settings; older ones are removed.
+    static constexpr int kDamagedCopiesKept = 3;
 
     // The store game code uses; the most recently made one that is still alive, or an in-memory one.
     static SettingsStore& Current();
 
 private:
     void Load();
-    using Value = std::variant<int, float, std::string>;
-    std::map<std::string, Value, std::less<>> values_;
+    void LockFolder();
+    void SetAside(const std::filesystem::path& file, bool keepOriginal, const std::string& why);
+    void StopSaving(std::string why);
+    void Changed(std::string_view key, bool lowered);
+    settings_file::Values MergeWithDisk(bool& refuse);
+    bool Failed(const std::string& why);
+
+    settings_file::Values values_;
     std::filesystem::path dataDir_;
     std::filesystem::path setAside_;
+    std::string notSaving_;
+    std::string lastFailure_;  // the cause last warned about; a failure is told once while it lasts
+    // Keys this store set or deleted since it last read or wrote the file: its own say in a merge.
+    std::set<std::string, std::less<>> changed_;
+    // Of those, the ones it lowered or deleted itself, which a merge does not raise back.
+    std::set<std::string, std::less<>> lowered_;
+    bool clearedAll_ = false;
     bool dirty_ = false;
-    SettingsStore* previous_ = nullptr;
+    bool heldElsewhere_ = false;
+    int lockFd_ = -1;
 };
 
 // The current store, the way game code reads it.
