@@ -1,12 +1,15 @@
 #include "game/analytics/AnalyticsClients.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -44,22 +47,155 @@ std::string UtcNow() {
 void Warn(const std::string& text) {
     if (World::Current()) Debug::LogWarning(text);
 }
+
+constexpr std::string_view kDroppedKind = "outbox_dropped";
 }  // namespace
+
+// ---------------------------------------------------------------- reading and compacting
+
+OutboxContents ReadOutbox(std::string_view text) {
+    OutboxContents out;
+    size_t begin = 0;
+    for (size_t nl; (nl = text.find('\n', begin)) != std::string_view::npos; begin = nl + 1) {
+        std::string_view line = text.substr(begin, nl - begin);
+        nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        if (!record.is_object()) {
+            ++out.unreadable;
+            continue;
+        }
+        auto kind = record.find("kind");
+        if (kind != record.end() && *kind == kDroppedKind) {
+            auto n = record.find("dropped");
+            if (n == record.end() || !n->is_number_unsigned()) {
+                ++out.unreadable;
+                continue;
+            }
+            uint64_t add = n->get<uint64_t>();
+            out.dropped = add > UINT64_MAX - out.dropped ? UINT64_MAX : out.dropped + add;
+            continue;
+        }
+        out.records.push_back(line);
+    }
+    out.tornBytes = text.size() - begin;
+    return out;
+}
+
+std::string CompactOutbox(const OutboxContents& contents, size_t budget, uint64_t alsoDropped) {
+    constexpr size_t kHeaderRoom = 64;  // the count's line, whatever its number
+    size_t kept = 0, bytes = kHeaderRoom;
+    for (auto it = contents.records.rbegin(); it != contents.records.rend(); ++it) {
+        if (bytes + it->size() + 1 > budget) break;
+        bytes += it->size() + 1;
+        ++kept;
+    }
+    auto add = [](uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; };
+    uint64_t dropped = add(contents.dropped, alsoDropped);
+    dropped = add(dropped, contents.unreadable + (contents.tornBytes ? 1 : 0));
+    dropped = add(dropped, contents.records.size() - kept);
+    std::string out;
+    if (dropped > 0) out = nlohmann::json{{"kind", kDroppedKind}, {"dropped", dropped}}.dump() + "\n";
+    for (size_t i = contents.records.size() - kept; i < contents.records.size(); ++i)
+        out.append(contents.records[i]).append(1, '\n');
+    return out;
+}
 
 // ---------------------------------------------------------------- outbox
 
-AnalyticsOutbox::AnalyticsOutbox(fs::path dataDir) {
+AnalyticsOutbox::AnalyticsOutbox(fs::path dataDir, size_t maxBytes) : maxBytes_(maxBytes) {
     if (dataDir.empty()) return;  // an in-memory store: nowhere to keep reports
     path_ = dataDir / FileName;
     // On a first launch the folder may not exist until the settings are first saved.
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) Warn("The analytics outbox " + path_.string() + " cannot be opened; reports are dropped");
+    if (Open()) MendTornEnd();
 }
 
 AnalyticsOutbox::~AnalyticsOutbox() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+void AnalyticsOutbox::WarnOnce(const std::string& text) {
+    if (text != lastWarning_) Warn(text);
+    lastWarning_ = text;
+}
+
+bool AnalyticsOutbox::Open() {
+    if (fd_ >= 0) ::close(fd_);
+    // Not waiting on a FIFO planted where the file should be.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        WarnOnce("The analytics outbox " + path_.string() + " cannot be opened (" + std::strerror(errno) +
+                 "); reports are dropped");
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        WarnOnce("The analytics outbox " + path_.string() + " is not a regular file; reports are dropped");
+        return false;
+    }
+    return true;
+}
+
+// A record cut short (the machine lost power mid-write) is removed, so the next one starts a line.
+void AnalyticsOutbox::MendTornEnd() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size == 0) return;
+    off_t end = st.st_size;
+    char buf[4096];
+    while (end > 0) {
+        off_t from = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
+        ssize_t n = ::pread(fd_, buf, static_cast<size_t>(end - from), from);
+        if (n <= 0) return;
+        for (ssize_t i = n - 1; i >= 0; --i) {
+            if (buf[i] != '\n') continue;
+            off_t whole = from + i + 1;
+            if (whole == st.st_size) return;  // it ends on a whole line
+            if (::ftruncate(fd_, whole) == 0) ++unwritten_;
+            return;
+        }
+        end = from;
+    }
+    if (::ftruncate(fd_, 0) == 0) ++unwritten_;  // not one whole line
+}
+
+// Keeps the newest records in half the bound, so compacting is rare; written beside and renamed over.
+bool AnalyticsOutbox::Compact() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = ::pread(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            text.resize(done);
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    std::string compacted = CompactOutbox(ReadOutbox(text), maxBytes_ / 2, unwritten_);
+    std::string tmp = path_.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (!err && ::fchmod(fd, 0644) != 0) err = errno;
+    for (size_t done = 0; !err && done < compacted.size();) {
+        ssize_t n = ::write(fd, compacted.data() + done, compacted.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && !err && ::fsync(fd) != 0) err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(tmp.c_str(), path_.c_str()) != 0) err = errno;
+    if (err) {
+        if (fd >= 0) ::unlink(tmp.c_str());
+        WarnOnce("The analytics outbox " + path_.string() + " could not be made smaller (" + std::strerror(err) +
+                 "); reports are dropped");
+        return false;
+    }
+    unwritten_ = 0;
+    return Open();
 }
 
 bool AnalyticsOutbox::Append(std::map<std::string, std::string> fields, const EventParams* params) {
@@ -70,33 +206,63 @@ bool AnalyticsOutbox::Append(std::map<std::string, std::string> fields, const Ev
     if (params) record["params"] = *params;
     // Invalid UTF-8 in a name is written escaped rather than losing the record.
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (line.size() > maxBytes_ / 4) {
+        ++unwritten_;
+        WarnOnce("An analytics report of " + std::to_string(line.size()) + " bytes is too large for the outbox; it was dropped");
+        return false;
+    }
+    // Another outbox of this game may have compacted the file: write to the file that is there now.
+    struct stat mine {}, there {};
+    if (::fstat(fd_, &mine) != 0) return false;
+    if (::stat(path_.c_str(), &there) == 0 && (there.st_ino != mine.st_ino || there.st_dev != mine.st_dev)) {
+        if (!Open()) return false;
+        ::fstat(fd_, &mine);
+    }
+    if (static_cast<size_t>(mine.st_size) + line.size() > maxBytes_) {
+        if (!Compact()) {
+            ++unwritten_;
+            return false;
+        }
+        ::fstat(fd_, &mine);
+    }
     // One write a record: an appended line is never interleaved with another and is in the file
     // as soon as the call returns, whatever happens to the game afterwards.
+    const off_t before = mine.st_size;
     const char* p = line.data();
     size_t left = line.size();
     while (left > 0) {
         ssize_t n = ::write(fd_, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (!warned_) Warn("An analytics report could not be written to " + path_.string());
-            warned_ = true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : EIO;
+            bool cut = ::ftruncate(fd_, before) == 0;
+            ++unwritten_;
+            WarnOnce("An analytics report could not be written to " + path_.string() + " (" + std::strerror(err) + "); " +
+                     (cut ? "the outbox was cut back to its last whole record" : "the outbox may end in a part of it"));
             return false;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
+    lastWarning_.clear();
     return true;
 }
 
 // ---------------------------------------------------------------- defaults
 
-std::shared_ptr<ProgressClient> ProgressClient::Default() {
-    return std::make_shared<OutboxProgressClient>(SettingsStore::Current().DataDir());
+namespace {
+// The folder this game keeps its reports in: none while another game holds the data folder.
+fs::path ReportsDir() {
+    const SettingsStore& store = SettingsStore::Current();
+    return store.FolderHeldElsewhere() ? fs::path() : store.DataDir();
 }
+}  // namespace
+
+std::shared_ptr<ProgressClient> ProgressClient::Default() { return std::make_shared<OutboxProgressClient>(ReportsDir()); }
 
 std::shared_ptr<AppEventsClient> AppEventsClient::Default() {
     static std::map<fs::path, std::weak_ptr<AppEventsClient>> clients;
-    fs::path dir = SettingsStore::Current().DataDir();
+    fs::path dir = ReportsDir();
     if (auto existing = clients[dir].lock()) return existing;
     auto made = std::make_shared<OutboxAppEvents>(dir);
     clients[dir] = made;

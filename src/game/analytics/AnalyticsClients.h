@@ -1,8 +1,10 @@
 #pragma once
 // The clients the game reports through: progression reports (level started, completed, failed) and
 // app events. The real clients append one JSON record a line to an outbox in the data folder, written
-// at once so a killed game loses nothing; the recording clients keep the calls for tests.
+// at once so a killed game loses nothing; the recording clients keep the calls for tests. A game that
+// plays without saving (another one holds the data folder) keeps no reports.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,12 +21,27 @@ std::string_view ToString(ProgressionStatus s);
 
 using EventParams = std::map<std::string, std::string>;
 
-// An append-only file of JSON lines.
+// What an outbox file holds: its whole records, oldest first, and what it lost on the way.
+struct OutboxContents {
+    std::vector<std::string_view> records;  // each a JSON object of one line, without its newline
+    uint64_t dropped = 0;                   // records dropped to keep the outbox small, as counted in it
+    size_t unreadable = 0;                  // whole lines that are not a record
+    size_t tornBytes = 0;                   // bytes after the last whole line
+};
+OutboxContents ReadOutbox(std::string_view text);
+// The outbox again with only the newest records that fit in `budget` bytes; its first line counts
+// every record dropped so far, these and `alsoDropped` included.
+std::string CompactOutbox(const OutboxContents& contents, size_t budget, uint64_t alsoDropped = 0);
+
+// An append-only file of JSON lines, kept to a bounded size: when a record would take it past the
+// bound, the oldest records go, and a first line {"kind": "outbox_dropped", "dropped": N} counts them.
+// It never holds a record cut short: a write that fails (a full disk) is cut back to the last whole line.
 class AnalyticsOutbox {
 public:
     static constexpr const char* FileName = "analytics-outbox.jsonl";
+    static constexpr size_t kDefaultMaxBytes = 256 * 1024;
 
-    explicit AnalyticsOutbox(std::filesystem::path dataDir);
+    explicit AnalyticsOutbox(std::filesystem::path dataDir, size_t maxBytes = kDefaultMaxBytes);
     ~AnalyticsOutbox();
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;
     AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
@@ -35,9 +52,16 @@ public:
     bool Append(std::map<std::string, std::string> fields, const EventParams* params = nullptr);
 
 private:
+    bool Open();
+    void MendTornEnd();
+    bool Compact();
+    void WarnOnce(const std::string& text);
+
     std::filesystem::path path_;
+    size_t maxBytes_;
     int fd_ = -1;
-    bool warned_ = false;
+    uint64_t unwritten_ = 0;  // records lost since the last compaction, counted in the next one
+    std::string lastWarning_;
 };
 
 class ProgressClient {
