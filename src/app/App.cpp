@@ -34,8 +34,13 @@ namespace isle {
 
 namespace {
 
+// The first Ctrl-C or SIGTERM ends the run at the next frame with the settings saved; a second one
+// ends the program at once, whatever it waits on.
 volatile std::sig_atomic_t g_interrupted = 0;
-void OnInterrupt(int) { g_interrupted = 1; }
+void OnInterrupt(int sig) {
+    g_interrupted = 1;
+    std::signal(sig, SIG_DFL);
+}
 
 // The headless run stands still in time: every frame is exactly 1/60 s. A window holds the same rate
 // in real time, so both play at one speed.
@@ -326,9 +331,12 @@ int GameSession::Finish() {
     s.finished = true;
     s.running = false;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
-    if (s.frames > 0)
-        *s.out << "Isle Rush: " << s.frames << " frames of " << s.o.scene << " in " << seconds << " s, "
-               << seconds * 1000.0 / static_cast<double>(s.frames) << " ms a frame\n";
+    // The frame count is exact; the wall time, on a line of its own, differs from run to run.
+    if (s.frames > 0) {
+        *s.out << "Isle Rush: " << s.frames << " frames of " << s.o.scene << '\n';
+        *s.out << "WALL seconds=" << seconds << " ms_per_frame=" << seconds * 1000.0 / static_cast<double>(s.frames)
+               << '\n';
+    }
 #ifdef ISLE_HAS_RENDER
     if (s.pacer && s.pacer->frames() > 1) {
         char fps[32];

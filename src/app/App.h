@@ -34,8 +34,8 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// `args` excludes the program name. Returns the exit status: 0 done, 1 could not start (no window),
-// 2 a bad command line or an unknown scene.
+// `args` excludes the program name. Returns the exit status (kExitStatuses): 0 done; 1 could not start
+// (no window), could not save the settings or stalled; 2 a bad command line or an unknown scene.
 int RunGame(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 }  // namespace isle

@@ -214,6 +214,7 @@ std::string UsageText(std::string_view program) {
         else left += "  ";
         text += left + std::string(o.help) + "\n";
     }
+    text += "\n" + std::string(kExitStatuses) + "\n";
     return text;
 }
 

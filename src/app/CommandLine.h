@@ -47,7 +47,11 @@ struct ParsedCommandLine {
 // `args` excludes the program name. Both "--flag value" and "--flag=value" are read.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
-// The option list printed by --help.
+// The exit statuses, as --help and the README state them.
+inline constexpr const char* kExitStatuses =
+    "Exit status: 0 done; 1 could not start, could not save the settings or stalled; 2 a bad command line.";
+
+// The option list printed by --help, and the exit statuses.
 std::string UsageText(std::string_view program);
 
 // $XDG_DATA_HOME/isle-rush, else $HOME/.local/share/isle-rush, else ./isle-rush-data.
