@@ -1,12 +1,14 @@
 #include "content/crowdrun/CrowdAutoPlayer.h"
 
 #include "content/autoplay/Moments.h"
+#include "content/autoplay/Skill.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GuiSystem.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/enemies/AgentMove.h"
@@ -39,6 +41,11 @@ int CrowdOf(GameObject* leader) {
 }
 
 }  // namespace
+
+float CrowdAutoPlayer::slowness() const {
+    const autoplay::AutoplaySkill* skill = world().FindSystem<autoplay::AutoplaySkill>();
+    return skill ? skill->profile().slowness : 1.f;
+}
 
 Button* CrowdAutoPlayer::TappableButton() const {
     buttons_.clear();
@@ -110,7 +117,7 @@ void CrowdAutoPlayer::Update() {
             waited_ = 0;
         }
         waited_ += dt;
-        if (waited_ >= tapDelay) {
+        if (waited_ >= tapDelay * slowness()) {
             tapAt_ = b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
             input.QueuePointerDown(tapAt_);
             tapping_ = true;
@@ -123,29 +130,50 @@ void CrowdAutoPlayer::Update() {
 
     auto* referee = world().FindObjectOfType<CrowdReferee>();
     GameObject* player = world().FindWithTag("Player");
+    autoplay::AutoplaySkill* skill = world().FindSystem<autoplay::AutoplaySkill>();
     Vec3 heading;
-    if (!referee || !referee->playing() || referee->playerOut() || !player || !ChooseHeading(heading)) {
+    if (!referee || !referee->playing() || referee->playerOut() || !player || (skill && !skill->profile().plays) ||
+        !ChooseHeading(heading)) {
         if (pressed_) input.QueuePointerUp();
         pressed_ = false;
         return;
     }
     // A person lifts the finger now and then and puts it down on the leader again.
     held_ += dt;
-    if (pressed_ && held_ > regrip) {
+    // A wander is noticed after a moment and the finger lifts to set it right.
+    const bool wandering = glm::dot(wrongWay_, wrongWay_) > 0;
+    if (pressed_ && held_ > (wandering ? regrip * 0.3f : regrip)) {
         input.QueuePointerUp();
         pressed_ = false;
+        pause_ = -1;
         return;
     }
     const Vec3 me = player->transform()->Position();
     Vec2 screen;
     if (!pressed_) {
+        // Before each grip a person looks, decides where to go, and puts the finger down a little off.
+        if (skill && pause_ < 0) {
+            pause_ = skill->ReactionTime();
+            wrongWay_ = Vec3(0);
+            if (skill->ChoosesWrong()) {
+                float a = glm::radians(static_cast<float>(skill->Pick(360)));
+                wrongWay_ = Vec3(std::sin(a), 0, std::cos(a));
+            }
+            scatter_ = skill->AimScatter(static_cast<float>(Screen::Height()));
+        }
+        if (pause_ > 0) {
+            pause_ -= dt;
+            if (pause_ > 0) return;
+        }
+        pause_ = 0;  // looked: the grip goes down now
         if (!ScreenOf(me, screen)) return;
         input.QueuePointerDown(screen);
         pressed_ = true;
         held_ = 0;
         return;
     }
-    if (ScreenOf(me + heading * lookAhead, screen)) input.QueuePointerMove(screen);
+    if (wandering) heading = wrongWay_;
+    if (ScreenOf(me + heading * (lookAhead / slowness()), screen)) input.QueuePointerMove(screen + scatter_);
 }
 
 void AddCrowdAutoPlayer(World& world) { world.CreateObject("CrowdAutoPlayer")->AddComponent<CrowdAutoPlayer>(); }

@@ -1,7 +1,9 @@
 #pragma once
 // Plays the crowd run as a person would, through the pointer: it taps the screens' buttons once
 // they have faded in, and in play keeps a finger on the leader and drags it towards free bots and
-// smaller crowds and away from bigger ones. The same code runs in a window and headless.
+// smaller crowds and away from bigger ones. How well it plays comes from the world's AutoplaySkill
+// (expert when there is none): weaker players look before each grip, lead the leader less far, miss
+// with the finger and now and then wander off the best way. The same code runs in a window and headless.
 
 #include <vector>
 
@@ -34,7 +36,12 @@ public:
 private:
     Button* TappableButton() const;
 
+    float slowness() const;
+
     bool pressed_ = false;
+    float pause_ = -1;         // seconds still to look before the next grip; -1: not drawn yet
+    Vec3 wrongWay_{0, 0, 0};   // this grip's wander, when it goes the wrong way
+    Vec2 scatter_{0, 0};       // this grip's miss of the finger
     bool tapping_ = false;
     float waited_ = 0;
     float held_ = 0;

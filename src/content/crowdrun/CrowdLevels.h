@@ -13,6 +13,7 @@ struct CrowdLevel {
     int drops;        // bots that parachute in during the level
     int obstacles;
     int parts;        // elimination rounds; each lasts kPartSeconds
+    float rivalSpeed; // how fast the rivals walk (the player's leader follows the finger at 6.5)
 };
 
 inline constexpr int kPartSeconds = 10;

@@ -186,7 +186,8 @@ GameObject* BuildPlayerLeader(World& world) {
     return go;
 }
 
-GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<Transform>>& points, float barMax) {
+GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<Transform>>& points, float barMax,
+                       float speed) {
     GameObject* go = Leader(world, RivalId(index), "Enemy", L().rival[index % kMaxRivals], RivalId(index), barMax);
     go->transform()->SetPosition(at);
     HeadLabel(*go, "Name", {0, 4.3f, 0}, RandomNameGenerator::CreateFirstName(), 30, RivalColor(index));
@@ -198,8 +199,8 @@ GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<T
     beam->transform()->SetLocalScale({1, 1, 0});
     GameObject* beamModel = Shape(*beam, "BeamModel", Mesh::Cube(), L().beam, {0, 0, 0.5f}, {0.35f, 0.02f, 1});
     beamModel->SetActive(false);
-    go->AddComponent<NavMeshAgent>([](NavMeshAgent& a) {
-        a.speed = 4.2f;
+    go->AddComponent<NavMeshAgent>([&](NavMeshAgent& a) {
+        a.speed = speed;
         a.acceleration = 12;
         a.radius = 0.5f;
     });

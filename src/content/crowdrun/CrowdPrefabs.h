@@ -21,7 +21,8 @@ std::string RivalId(int index);
 // One level's arena, hidden: floor, walls, obstacles and patrol points (into `points`).
 GameObject* BuildArena(World& world, int index, const CrowdLevel& level, std::vector<Ref<Transform>>& points);
 GameObject* BuildPlayerLeader(World& world);
-GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<Transform>>& points, float barMax);
+GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<Transform>>& points, float barMax,
+                       float speed = 4.2f);
 // The name shown over a rival's head.
 std::string RivalName(GameObject* rival);
 GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, const std::vector<Ref<Transform>>& points);

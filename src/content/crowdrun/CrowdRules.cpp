@@ -17,6 +17,7 @@
 #include "game/enemies/FieldOfView.h"
 #include "game/enemies/SlowDownRgb.h"
 #include "game/ui/BotCounter.h"
+#include "game/ui/EliminateScript.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/RankingManager.h"
 #include "game/ui/TimerWithProgress.h"
@@ -71,6 +72,10 @@ void CrowdLevelSetup::OnEvent(const GameEvent& e) {
     if (e.Is(events::RESETCAM)) {
         // Before the next arena is laid out, so nobody of this field is placed on its mesh.
         ClearField();
+        // The clock and the countdowns of a lost attempt would otherwise run on into the retry and
+        // end it, or eliminate someone of it, at the old attempt's times.
+        if (timer) timer->StopAllRoutines();
+        if (EliminateScript* elim = EliminateScript::Instance()) elim->StopAllRoutines();
     } else if (e.Is(events::SectionCreated)) {
         BuildField();
     } else if (e.Is(events::SectionStart)) {
@@ -151,7 +156,7 @@ void CrowdLevelSetup::BuildField() {
         Vec3 at(std::sin(a) * l.arenaHalf * 0.55f, 0, std::cos(a) * l.arenaHalf * 0.55f);
         Vec3 on = at;
         NavMesh::SamplePosition(at, 3.f, on);
-        GameObject* r = BuildRival(world(), i, on, levelPoints[level_], barMax);
+        GameObject* r = BuildRival(world(), i, on, levelPoints[level_], barMax, l.rivalSpeed);
         rivals_.emplace_back(r);
         if (rivalBars[i]) {
             bars.push_back(rivalBars[i]);
