@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "content/BuiltInScenes.h"
@@ -30,6 +32,8 @@
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
 #include "game/enemies/RagdollScript.h"
+#include "framework/ProgressBarWidget.h"
+#include "game/ui/CrownCntrl.h"
 #include "game/ui/GUIManager.h"
 #include "physics/Physics.h"
 #include "support/TestWorld.h"
@@ -247,6 +251,88 @@ TEST(ThrowRaceContent, AWeakerAutoplayPlaysSlowerYetTheSameForASeedAndNeverMoves
     }
     RandomSource fresh(7);
     EXPECT_EQ(w->random().NextU32(), fresh.NextU32());
+}
+
+// Every competitor has its bar, named as it is known in the race; after every ranking the crowns,
+// over the head and beside the bar, sit on whoever is furthest ahead through the sections.
+TEST(ThrowRaceContent, TheCrownFollowsTheCompetitorFurthestAhead) {
+    // The player only starts the race and watches: the opponents pass it and each other. (A tap on
+    // the start screen's button within its first half second leaves the display hidden.)
+    Race race({.seed = 3});
+    race.w.StepSeconds(1);
+    race.TapWhenShown("PlayButton");
+
+    std::vector<ThrowController*> throwers;
+    race.w->FindObjectsOfType(throwers);
+    ASSERT_EQ(throwers.size(), 4u);
+    auto* gui = GUIManager::Instance();
+    ASSERT_NE(gui, nullptr);
+    auto barOf = [&](const std::string& id) -> ProgressBarWidget* {
+        for (auto& bar : gui->HealthBars)
+            if (bar && bar->PlayerID == id) return bar.Get();
+        return nullptr;
+    };
+    for (ThrowController* t : throwers) {
+        const std::string& id = t->ProgressBarID();
+        SCOPED_TRACE(id);
+        if (t->IsPlayer()) {
+            EXPECT_EQ(id, "Player1");
+        } else {
+            EXPECT_NE(id, t->gameObject()->name) << "a computer thrower is known by its generated name";
+            EXPECT_EQ(t->gameObject()->GetComponentInChildren<TextLabel>()->text.empty(), false);
+        }
+        EXPECT_NE(barOf(id), nullptr) << "every competitor has its bar";
+    }
+    // How far a thrower is: the sections it has moved on from, one "SECTIONDONE" naming it each.
+    auto sectionsDone = [&](ThrowController* t, size_t upTo) {
+        int n = 0;
+        const auto& all = race.w.events().All();
+        for (size_t k = 0; k < upTo; ++k) n += all[k].name == "SECTIONDONE" && all[k].value == t->gameObject()->name;
+        return n;
+    };
+    auto crownsShownFor = [&](const std::string& id) {
+        int shown = 0, wrong = 0;
+        std::vector<CrownCntrl*> crowns;
+        race.w->FindObjectsOfType(crowns);
+        for (CrownCntrl* c : crowns) {
+            if (!c->Crown || !c->Crown->activeSelf()) continue;
+            (c->PlName == id ? shown : wrong) += 1;
+        }
+        return std::pair{shown, wrong};
+    };
+
+    std::set<std::string> leaders;
+    size_t rankings = 0;
+    for (int frame = 0; frame < 90 * 60 && race.w.events().Count("GameOver") == 0; ++frame) {
+        const size_t before = race.w.events().All().size();
+        race.w.Step();
+        const auto& all = race.w.events().All();
+        for (size_t i = before; i < all.size(); ++i) {
+            if (all[i].name != "CROWN") continue;
+            ++rankings;
+            ASSERT_TRUE(all[i].value);
+            const std::string leader = *all[i].value;
+            ASSERT_NE(leader, "Level") << "the level's bar is no competitor";
+            leaders.insert(leader);
+            int most = 0, leaderDone = -1;
+            for (ThrowController* t : throwers) {
+                most = std::max(most, sectionsDone(t, i));
+                if (t->ProgressBarID() == leader) leaderDone = sectionsDone(t, i);
+            }
+            EXPECT_EQ(leaderDone, most) << "frame " << frame << ": the crown went to " << leader << [&] {
+                std::string bars;
+                for (auto& b : gui->HealthBars) bars += " " + b->PlayerID + "=" + std::to_string(b->BarProgress);
+                return bars;
+            }();
+            auto [shown, wrong] = crownsShownFor(leader);
+            EXPECT_EQ(shown, 2) << "over the head and beside the bar";
+            EXPECT_EQ(wrong, 0);
+            // The leader's bar tops the list.
+            EXPECT_EQ(barOf(leader)->transform()->GetSiblingIndex(), 0);
+        }
+    }
+    EXPECT_GT(rankings, 4u);
+    EXPECT_GE(leaders.size(), 2u) << "the lead changed hands at least once";
 }
 
 TEST(ThrowRaceContent, LevelsAfterTheFirstTakeAColourSetOnWaterGroundAndCastle) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LevelSounds.h"
+#include "content/crowdrun/CrowdRules.h"
 #include "content/throwrace/Palette.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -135,6 +136,32 @@ ProgressBarWidget* Bar(GameObject& parent, std::string name, std::string playerI
 
 using namespace parts;
 
+namespace {
+// A bar of the ranked list. The screens manager writes "done / of" into the first label under a bar
+// it knows by name; the opponents' bars carry only their names, so theirs stay names.
+RaceBar MakeRaceBar(GameObject& list, std::string playerID, std::string caption, Color color, bool withNumbers) {
+    RaceBar out;
+    out.bar = Bar(list, "Bar" + playerID, playerID, color, {0, 0}, {280, 24}, withNumbers);
+    GameObject* back = out.bar->gameObject();
+    if (withNumbers) {
+        auto* numbers = back->transform()->Find("Numbers")->GetComponent<RectTransform>();
+        numbers->anchorMin = numbers->anchorMax = {1, 0.5f};
+        numbers->anchoredPosition = {-40, 0};
+        numbers->sizeDelta = {80, 24};
+    }
+    out.name = Label(*back, "Name", std::move(caption), {0, 0.5f}, {75, 0}, {140, 24}, 19);
+    out.name->alignment = TextAlignment::Left;
+    GameObject* holder = Element(*back, "CrownHolder", {0, 0.5f}, {-22, 0}, {30, 30});
+    GameObject* crown = Element(*holder, "Crown", {0.5f, 0.5f}, {0, 0}, {30, 26});
+    Fill(*crown, Palette::Get().gold->color);
+    out.crown = holder->AddComponent<CrownCntrl>([&](CrownCntrl& c) {
+        c.Crown = Ref<GameObject>(crown);
+        c.PlName = playerID;
+    });
+    return out;
+}
+}  // namespace
+
 Screens BuildScreens(GUIManager& gui) {
     Screens s;
 
@@ -150,17 +177,16 @@ Screens BuildScreens(GUIManager& gui) {
     Fill(*gui.LevelTxtTo->gameObject(), Color(1, 1, 1, 0.35f));
     ProgressBarWidget* levelBar = Bar(*hud, "LevelBar", "Level", ui::LevelBar, {0, -60}, {280, 26}, true);
     gui.LevelText = Ref<TextLabel>(Label(*hud, "LevelText", "1", {0.5f, 1}, {0, -100}, {200, 36}, 28));
-    ProgressBarWidget* playerBar = Bar(*hud, "PlayerBar", "Player1", ui::PlayerBar, {0, -140}, {280, 22}, true);
-    gui.HealthBars = {Ref<ProgressBarWidget>(levelBar), Ref<ProgressBarWidget>(playerBar)};
-
-    // The leader's crown, beside the player's bar.
-    GameObject* crownHolder = Element(*hud, "CrownHolder", {0.5f, 1}, {-170, -140}, {40, 40});
-    GameObject* crown = Element(*crownHolder, "Crown", {0.5f, 0.5f}, {0, 0}, {40, 34});
-    Fill(*crown, Palette::Get().gold->color);
-    crownHolder->AddComponent<CrownCntrl>([&](CrownCntrl& c) {
-        c.Crown = Ref<GameObject>(crown);
-        c.PlName = "Player1";
-    });
+    // Every competitor's bar, its sections done of the level's, listed by the ranking with the
+    // leader on top and the crown beside the leader's bar.
+    GameObject* raceBars = Element(*hud, "RaceBars", {0.5f, 1}, {0, -136}, {280, 0});
+    raceBars->AddComponent<crowdrun::StackChildren>([](crowdrun::StackChildren& st) { st.step = 30; });
+    s.playerBar = MakeRaceBar(*raceBars, "Player1", "YOU", ui::PlayerBar, true);
+    gui.HealthBars = {Ref<ProgressBarWidget>(levelBar), Ref<ProgressBarWidget>(s.playerBar.bar)};
+    for (int i = 0; i < 3; ++i) {
+        s.opponentBars[i] = MakeRaceBar(*raceBars, kOpponentNames[i], "", Palette::Get().opponentCloth[i]->color, false);
+        gui.HealthBars.push_back(Ref<ProgressBarWidget>(s.opponentBars[i].bar));
+    }
 
     GameObject* coinIcon = Element(*hud, "CoinIcon", {0, 1}, {40, -200}, {36, 36});
     Fill(*coinIcon, Palette::Get().gold->color);

@@ -11,6 +11,7 @@
 #include "framework/GameEvent.h"
 
 namespace isle {
+class CrownCntrl;
 class Button;
 class GUIManager;
 class Image;
@@ -46,8 +47,20 @@ private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
+// A competitor's bar in the race's ranked list: its name on it and the leader's crown beside it.
+struct RaceBar {
+    ProgressBarWidget* bar = nullptr;
+    TextLabel* name = nullptr;
+    CrownCntrl* crown = nullptr;
+};
+
+// The opponents' object names: their bars carry them until their names are drawn.
+inline constexpr const char* kOpponentNames[] = {"Opponent1", "Opponent2", "Opponent3"};
+
 struct Screens {
     GameObject* hudCanvas = nullptr;
+    RaceBar playerBar;
+    RaceBar opponentBars[3];
     Button* startButton = nullptr;
     Button* levelButton = nullptr;
     Button* continueButton = nullptr;

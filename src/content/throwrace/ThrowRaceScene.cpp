@@ -37,6 +37,8 @@
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/ui/GUIManager.h"
+#include "framework/ProgressBarWidget.h"
+#include "game/ui/CrownCntrl.h"
 #include "game/ui/PlayerUIMgr.h"
 #include "physics/Physics.h"
 #if __has_include("game/ui/RankingManager.h")
@@ -159,11 +161,10 @@ struct SharedAim {
     RadialProgressBar* fever = nullptr;
 };
 
-GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, TextLabel** scoreLabel) {
+GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const RaceBar& bar, TextLabel** scoreLabel) {
     const Palette& p = Palette::Get();
     const bool player = lane == kPlayerLane;
     const int opponent = lane < kPlayerLane ? lane : lane - 1;
-    static const char* kOpponentNames[] = {"Opponent1", "Opponent2", "Opponent3"};
     ThrowerParts parts = BuildThrowerFigure(player ? "Player" : kOpponentNames[opponent], player ? "Player" : "Opponent",
                                             {kLaneX[lane], 0, island::StandZ},
                                             player ? p.playerCloth : p.opponentCloth[opponent]);
@@ -175,12 +176,25 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, TextLabel
     GameObject* curvePoint = world.CreateObject(root.name + "CurvePoint");
     curvePoint->transform()->SetPosition({0, 2, 0});
 
+    // The leader's crown, on the head, shown while this thrower leads the race.
+    GameObject* crownModel = Shape(*parts.head->gameObject(), "Crown", Mesh::Cylinder(), p.gold, {0, 0.42f, 0},
+                                   {0.42f, 0.18f, 0.42f});
+    auto* headCrown = root.AddComponent<CrownCntrl>([&](CrownCntrl& c) {
+        c.Crown = Ref<GameObject>(crownModel);
+        c.PlName = player ? "Player1" : root.name;
+    });
+
     TextLabel* counter = nullptr;
     if (!player) {
         counter = WorldLabel(*parts.head->gameObject(), "HitCounter", {0, 0.75f, 0}, "0", Color::White());
         TextLabel* name = WorldLabel(*parts.head->gameObject(), "Name", {0, 1.15f, 0}, "", p.opponentCloth[opponent]->color);
         name->fontSize = 28;
-        root.AddComponent<PlayerUIMgr>([&](PlayerUIMgr& u) { u.NamePlayerTMP = Ref<TextLabel>(name); });
+        root.AddComponent<PlayerUIMgr>([&](PlayerUIMgr& u) {
+            u.NamePlayerTMP = Ref<TextLabel>(name);
+            u.ProgressBar = Ref<ProgressBarWidget>(bar.bar);
+            u.ProgressBarName = Ref<TextLabel>(bar.name);
+            u.Crowns = {Ref<CrownCntrl>(headCrown), Ref<CrownCntrl>(bar.crown)};
+        });
     } else if (scoreLabel) {
         *scoreLabel = WorldLabel(*parts.head->gameObject(), "Score", {0, 0.8f, 0}, "0", p.gold->color);
     }
@@ -234,7 +248,8 @@ void BuildThrowRaceScene(World& world) {
     // Listening before the game manager, the completion report names the level just played rather
     // than the next one the manager has already moved to.
     managers->AddComponent<LevelAnalytics>();
-    auto* gm = managers->AddComponent<MyGameManager>();
+    // The player's bar shows sections, as every competitor's does; the score has its own label.
+    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.ScoreBarID.clear(); });
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));
     AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();
@@ -313,7 +328,9 @@ void BuildThrowRaceScene(World& world) {
     TextLabel* playerScore = nullptr;
     GameObject* player = nullptr;
     for (int lane = 0; lane < 4; ++lane) {
-        GameObject* t = BuildThrower(world, lane, aim, &playerScore);
+        const int opponent = lane < kPlayerLane ? lane : lane - 1;
+        const RaceBar& bar = lane == kPlayerLane ? screens.playerBar : screens.opponentBars[opponent];
+        GameObject* t = BuildThrower(world, lane, aim, bar, &playerScore);
         if (lane == kPlayerLane) player = t;
     }
     // The arc starts where throws leave the hand. It only follows the launch point's position: as a

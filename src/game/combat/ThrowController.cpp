@@ -17,6 +17,7 @@
 #include "game/combat/WeaponScript.h"
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/ObjectPooler.h"
+#include "framework/Character.h"
 #include "game/ui/GUIManager.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -366,7 +367,7 @@ void ThrowController::ResetForLevelStart() {
     if (auto* gui = GUIManager::Instance()) {
         auto* spawner = LevelSectionSpawner::Instance();
         const int n = spawner ? static_cast<int>(spawner->CurrentLevelData.sectionEnviroments.size()) : 0;
-        gui->UpdateHealthBar(0, 0, static_cast<float>(n), "Player1");
+        gui->UpdateHealthBar(0, 0, static_cast<float>(n), ProgressBarID());
     }
 }
 
@@ -420,7 +421,14 @@ void ThrowController::UpdateProgressBar() {
     if (!gui || !spawner) return;
     const auto& level = spawner->CurrentLevelData;
     const int max = level.randomCreation ? level.numOfSections : static_cast<int>(level.sectionEnviroments.size());
-    gui->UpdateHealthBar(static_cast<float>(spawner->CurSectionNum), 0, static_cast<float>(max), "Player1");
+    const int done = isAIController ? localSectionNum : spawner->CurSectionNum;
+    gui->UpdateHealthBar(static_cast<float>(done), 0, static_cast<float>(max), ProgressBarID());
+}
+
+const std::string& ThrowController::ProgressBarID() const {
+    static const std::string kPlayer = "Player1";
+    if (auto* c = GetComponent<Character>()) return c->PlayerID;
+    return IsPlayer() ? kPlayer : gameObject()->name;
 }
 
 void ThrowController::OnSectionDone() {
@@ -436,6 +444,7 @@ void ThrowController::OnSectionDone() {
         if (IsPlayer() && movingType == MovingTypePl::Run) {
             if (auto* cam = MyCameraMgr::Instance()) cam->MoveCamFollow(4);
         }
+        if (isAIController) UpdateProgressBar();  // every competitor's bar follows its sections
         if (IsPlayer() && valueIsPlayer) {
             UpdateProgressBar();
             if (targetCursorScr) {
@@ -444,7 +453,7 @@ void ThrowController::OnSectionDone() {
             }
         }
     } else if (!notReady) {
-        if (valueIsPlayer) UpdateProgressBar();
+        if (valueIsPlayer || isAIController) UpdateProgressBar();
         notReady = true;
         StartMove(transform()->Position() + Vec3{0, 0, kFinishRun});
         StartRoutine(WaitForReady(transform()->Position(), 1));

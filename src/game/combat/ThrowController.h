@@ -111,6 +111,10 @@ public:
 
     bool IsPlayer() const { return !isAIController; }
 
+    // The bar this thrower's progress through the sections fills: its character's player
+    // identifier ("Player1" for the player, a computer thrower's generated name).
+    const std::string& ProgressBarID() const;
+
 private:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

@@ -66,7 +66,7 @@ Routine LevelSectionSpawner::WaitForAndDone(float _timeToWait) {
 
 void LevelSectionSpawner::UpdateLevelBar() {
     if (GUIManager* gui = GUIManager::Instance())
-        gui->UpdateHealthBar(static_cast<float>(enemyDown), 0.f, static_cast<float>(enemyInLevel), "Level");
+        gui->UpdateHealthBar(static_cast<float>(enemyDown), 0.f, static_cast<float>(enemyInLevel), GUIManager::LevelBarID);
 }
 
 void LevelSectionSpawner::CreateNewSection(bool _showSection) {

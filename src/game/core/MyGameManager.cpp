@@ -96,7 +96,8 @@ void MyGameManager::ScoreUpdate() {
     gui->SetPlayerScore(std::to_string(ScorePlayer));
     int toSolve = 0;
     if (auto* spawner = LevelSectionSpawner::Instance()) toSolve = spawner->CurrentLevelData.PointsToSolve;
-    gui->UpdateHealthBar(static_cast<float>(ScorePlayer), 0.f, static_cast<float>(toSolve), "Player1");
+    if (!ScoreBarID.empty())
+        gui->UpdateHealthBar(static_cast<float>(ScorePlayer), 0.f, static_cast<float>(toSolve), ScoreBarID);
 }
 
 void MyGameManager::Rebuild(GameEventId finalEvent, bool withValue) {

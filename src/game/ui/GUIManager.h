@@ -24,6 +24,8 @@ class GUIManager : public SceneSingleton<GUIManager>,
                    public EventListener<PointsEvent> {
 public:
     static constexpr const char* MyCoins_PPK = "MyCoins";
+    // The level's enemies-down bar: shown beside the competitors' bars, never ranked with them.
+    static constexpr const char* LevelBarID = "Level";
 
     // --- scene fields ---
     Ref<Canvas> HUDMainCanvas;

@@ -1,11 +1,22 @@
 #include "game/ui/PlayerUIMgr.h"
 
+#include "framework/Character.h"
+#include "framework/ProgressBarWidget.h"
+#include "game/ui/CrownCntrl.h"
 #include "game/ui/RandomNameGenerator.h"
 
 namespace isle {
 
 void PlayerUIMgr::Start() {
-    if (NamePlayerTMP && SetRandomName) NamePlayerTMP->SetText(RandomNameGenerator::CreateFirstName());
+    if (!NamePlayerTMP || !SetRandomName) return;
+    playerName_ = RandomNameGenerator::CreateFirstName();
+    NamePlayerTMP->SetText(playerName_);
+    // One name everywhere the competitor is known, so the ranking's "CROWN" finds its crowns.
+    if (auto* c = GetComponent<Character>()) c->PlayerID = playerName_;
+    if (ProgressBar) ProgressBar->PlayerID = playerName_;
+    if (ProgressBarName) ProgressBarName->SetText(playerName_);
+    for (auto& crown : Crowns)
+        if (crown) crown->PlName = playerName_;
 }
 
 }  // namespace isle

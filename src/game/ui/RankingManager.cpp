@@ -21,7 +21,7 @@ void RankingManager::ResetPlayers() {
 void RankingManager::Fill() {
     players.clear();
     for (auto& bar : allProgressBars) {
-        if (!bar) continue;
+        if (!bar || bar->PlayerID == GUIManager::LevelBarID) continue;  // the level's bar is no competitor
         bar->gameObject()->SetActive(true);
         auto same = [&](const Entry& e) { return e.first == bar->PlayerID; };
         if (std::any_of(players.begin(), players.end(), same)) {
