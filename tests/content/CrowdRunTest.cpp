@@ -115,5 +115,26 @@ TEST(CrowdRun, AnEliminatedRivalLeavesAndItsCrowdGoesFree) {
     }
 }
 
+TEST(CrowdRun, ARetryAfterALossGetsAFreshClock) {
+    CrowdRun run;
+    IntoPlay(run);
+    run.w.StepSeconds(12);  // the first round's countdown is under way
+    GameEvent::Trigger(events::ELEMINATE, "Player1");
+    run.w.StepSeconds(3);
+    ASSERT_EQ(run.w.events().Count("GameOver", "Player"), 1);
+    // Retry, and play on through the pointer from the level card.
+    crowdrun::AddCrowdAutoPlayer(run.w.world());
+    for (int f = 0; f < 900 && run.w.events().Count("SectionStart") < 2; ++f) run.w.Step();
+    ASSERT_EQ(run.w.events().Count("SectionStart"), 2);
+    run.w.events().Clear();
+    // The lost attempt's clock would have ended 25 s after its loss, its countdowns eliminated
+    // someone within 10 s: neither reaches the retry.
+    run.w.StepSeconds(9.5f);
+    EXPECT_EQ(run.w.events().Count("ELEMINATE"), 0);
+    run.w.StepSeconds(20);
+    EXPECT_EQ(run.w.events().Count("SectionCompleted"), 0);
+    EXPECT_EQ(run.w.events().Count("GameOver"), 0) << "the player is still in after two rounds";
+}
+
 }  // namespace
 }  // namespace isle
