@@ -280,6 +280,28 @@ TEST(BombSpawnerMulti, NoFreeObjectOrNoSpawnPointSpawnsNothingQuietly) {
     MyGameManager::CurLevelNum = 0;
 }
 
+TEST(BombSpawnerMulti, ABodyComesOutOfThePoolStillAtItsPoint) {
+    test::TestWorld w;
+    MultiScene m = MakeMulti(w, 1, 1, 12);
+    GameEvent::Trigger(events::SectionStart);
+    GameObject* thing = m.pool->pooledObjects[0].Get();
+    ASSERT_TRUE(thing->activeInHierarchy());
+    // Thrown about, then handed back while still flying.
+    thing->GetComponent<RigidBody>()->SetVelocity({9, 4, -3});
+    w.Step(3);
+    m.pool->ReturnToPool(thing);
+    w.StepSeconds(0.6f);
+    ASSERT_TRUE(thing->activeInHierarchy());
+    // It drops from its point: none of the old sideways motion, only what gravity gave it since.
+    const Vec3 v = thing->GetComponent<RigidBody>()->Velocity();
+    EXPECT_NEAR(v.x, 0, 0.05f);
+    EXPECT_NEAR(v.z, 0, 0.05f);
+    EXPECT_LT(v.y, 0.f);
+    EXPECT_NEAR(thing->transform()->Position().x, m.points[0]->Position().x, 0.05f);
+    EXPECT_NEAR(thing->transform()->Position().z, m.points[0]->Position().z, 0.05f);
+    MyGameManager::CurLevelNum = 0;
+}
+
 TEST(Track, NamedPartsBecomeLoosePropsOrLoseTheirColliders) {
     test::TestWorld w;
     GameObject* track = w.Create("Track");
