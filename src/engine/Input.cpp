@@ -12,6 +12,7 @@ void InputState::QueuePointerMove(Vec2 p) { queue_.push_back({Event::Move, p, Ke
 void InputState::QueuePointerUp(Vec2 p) { queue_.push_back({Event::Up, p, Key::None, false, 0, {}, true}); }
 void InputState::QueuePointerUp() { queue_.push_back({Event::Up, {}, Key::None, false, 0, {}, false}); }
 void InputState::QueueKey(Key key, bool down) { queue_.push_back({Event::KeyEv, {}, key, down, 0, {}, false}); }
+void InputState::QueueWheel(float steps) { queue_.push_back({Event::Wheel, {steps, 0}, Key::None, false, 0, {}, false}); }
 void InputState::QueueTouch(int finger, TouchPhase phase, Vec2 p) {
     queue_.push_back({Event::TouchEv, p, Key::None, false, finger, phase, true});
 }
@@ -31,6 +32,7 @@ void InputState::SetVirtualAxis(std::string_view name, float value) {
 
 void InputState::BeginFrame(float dt) {
     pointerDown_ = pointerUp_ = false;
+    wheel_ = 0;
     keysDown_.fill(false);
     keysUp_.fill(false);
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -44,6 +46,7 @@ void InputState::BeginFrame(float dt) {
                 pointerPosition_ = e.pos;
                 break;
             case Event::Move: pointerPosition_ = e.pos; break;
+            case Event::Wheel: wheel_ += e.pos.x; break;
             case Event::Up:
                 if (pointerHeld_ || !pointerDown_) pointerUp_ = true;
                 pointerHeld_ = false;
@@ -105,11 +108,13 @@ float InputState::RawAxis(int which) const {
 }
 
 float InputState::GetAxis(std::string_view name) const {
+    if (name == "Mouse ScrollWheel") return wheel_;
     int i = AxisIndex(name);
     return i < 0 ? 0.f : axes_[i];
 }
 
 float InputState::GetAxisRaw(std::string_view name) const {
+    if (name == "Mouse ScrollWheel") return wheel_;
     int i = AxisIndex(name);
     return i < 0 ? 0.f : RawAxis(i);
 }

@@ -37,6 +37,8 @@ public:
     void QueuePointerUp(Vec2 position);
     void QueuePointerUp();
     void QueueKey(Key key, bool down);
+    // The mouse wheel turned by `steps` notches (up positive); read this frame as "Mouse ScrollWheel".
+    void QueueWheel(float steps);
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
     // An axis value set from outside (an on-screen joystick); overrides the keys while not zero.
     void SetVirtualAxis(std::string_view name, float value);
@@ -53,6 +55,7 @@ public:
     bool GetKeyUp(Key k) const { return keysUp_[static_cast<int>(k)]; }
     bool AnyKeyDown() const;
     // "Horizontal" (A/D, left/right) and "Vertical" (S/W, down/up); smoothed towards the raw value.
+    // "Mouse ScrollWheel" is the wheel's turn this frame, raw or not.
     float GetAxis(std::string_view name) const;
     float GetAxisRaw(std::string_view name) const;
     int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -60,7 +63,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, KeyEv, TouchEv } kind;
+        enum Kind { Down, Move, Up, KeyEv, TouchEv, Wheel } kind;
         Vec2 pos;
         Key key;
         bool down;
@@ -78,6 +81,7 @@ private:
     std::array<bool, static_cast<int>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
     std::array<float, 2> axes_{};         // smoothed Horizontal, Vertical
     std::array<float, 2> virtualAxes_{};  // joystick values
+    float wheel_ = 0;                     // notches this frame
 };
 
 // The current world's input, the way game code reads it.

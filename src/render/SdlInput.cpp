@@ -55,6 +55,10 @@ bool FeedSdlEvent(const SDL_Event& e, const PointerMapping& m, InputState& input
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             input.QueuePointerMove(FromWindowPoint(m, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return true;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            input.QueueWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            return true;
         case SDL_FINGERDOWN:
             input.QueueTouch(FingerId(e.tfinger.fingerId), TouchPhase::Began, FromTouch(m, e.tfinger.x, e.tfinger.y));
             return true;

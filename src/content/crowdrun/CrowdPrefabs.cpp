@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
+#include "game/camera/LookAtCam.h"
 #include "game/camera/SetColor.h"
 #include "game/enemies/AgentMove.h"
 #include "game/enemies/EnemyMove.h"
@@ -56,6 +57,7 @@ const Looks& L() {
 
 TextLabel* HeadLabel(GameObject& parent, std::string name, Vec3 at, std::string text, float size, Color color) {
     GameObject* go = Child(parent, std::move(name), at);
+    go->AddComponent<LookAtCam>();  // the label's own turn follows the camera, as its text does
     return go->AddComponent<TextLabel>([&](TextLabel& t) {
         t.worldSpace = true;
         t.text = std::move(text);

@@ -26,6 +26,7 @@
 #include "framework/Character.h"
 #include "framework/LevelManager.h"
 #include "game/analytics/LevelAnalytics.h"
+#include "game/camera/LookAtCam.h"
 #include "game/camera/MyCameraMgr.h"
 #include "game/camera/SetColor.h"
 #include "game/combat/MoveReticle.h"
@@ -107,6 +108,7 @@ void LookAt(Transform* t, Vec3 at) { t->SetRotation(math::LookRotation(at - t->P
 
 TextLabel* WorldLabel(GameObject& parent, std::string name, Vec3 localPos, std::string text, Color color) {
     GameObject* go = Child(parent, std::move(name), localPos);
+    go->AddComponent<LookAtCam>();  // the label's own turn follows the camera, as its text does
     return go->AddComponent<TextLabel>([&](TextLabel& t) {
         t.worldSpace = true;
         t.text = std::move(text);

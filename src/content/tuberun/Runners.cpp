@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/TwoBoneIK.h"
 #include "engine/World.h"
+#include "game/camera/LookAtCam.h"
 #include "game/core/ObjectPooler.h"
 #include "game/enemies/RagdollScript.h"
 #include "game/runner/PlayerAddNewTube.h"
@@ -267,6 +268,7 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
 
     // The name over the head.
     GameObject* label = Child(*f.head->gameObject(), "Name", {0, 0.75f, 0});
+    label->AddComponent<LookAtCam>();  // the label's own turn follows the camera, as its text does
     auto* name = label->AddComponent<TextLabel>([&](TextLabel& t) {
         t.worldSpace = true;
         t.text = look.isAI ? "" : "YOU";
