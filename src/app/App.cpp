@@ -223,6 +223,10 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
     WorldOptions wo;
     wo.seed = o.seed;
     wo.captureFramerate = o.headless ? kHeadlessFramerate : 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames drive the page; each stays 1/60 s of game time, whatever the display.
+    wo.captureFramerate = kHeadlessFramerate;
+#endif
     s->world = std::make_unique<World>(wo);
     World& world = *s->world;
     EchoConsole(world, out);

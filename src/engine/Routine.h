@@ -5,10 +5,11 @@
 // Keep each co_await a statement of its own: GCC 12-15 have miscompiled co_await inside ternaries,
 // next to capturing lambdas and behind structured bindings.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace isle {
 

@@ -33,6 +33,13 @@ std::vector<SettingsStore*>& Stores() {
     static std::vector<SettingsStore*> v;
     return v;
 }
+std::function<void()>& AfterWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+void Wrote() {
+    if (AfterWrite()) AfterWrite()();
+}
 
 // Messages about the store go to the console when a world exists, else to stderr.
 void Warn(const std::string& text) {
@@ -126,6 +133,8 @@ SettingsStore::~SettingsStore() {
     if (lockFd_ >= 0) ::close(lockFd_);
     std::erase(Stores(), this);
 }
+
+void SettingsStore::SetAfterWrite(std::function<void()> hook) { AfterWrite() = std::move(hook); }
 
 SettingsStore& SettingsStore::Current() {
     static SettingsStore* memoryOnly = nullptr;
@@ -243,6 +252,7 @@ void SettingsStore::SetAside(const fs::path& file, bool keepOriginal, const std:
     }
     std::sort(copies.begin(), copies.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (size_t i = kDamagedCopiesKept; i < copies.size(); ++i) fs::remove(copies[i].second, ec);
+    Wrote();
 }
 
 bool SettingsStore::Failed(const std::string& why) {
@@ -337,6 +347,7 @@ bool SettingsStore::Save() {
     clearedAll_ = false;
     dirty_ = false;
     lastFailure_.clear();
+    Wrote();
     return true;
 }
 

@@ -8,6 +8,7 @@
 // dropped and the rest kept, with a copy of the file set aside.
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ public:
 
     // The store game code uses; the most recently made one that is still alive, or an in-memory one.
     static SettingsStore& Current();
+
+    // Called after every change a store made to its data folder (a save that reached the disk, a
+    // damaged file set aside): where the folder is only a copy (the browser's), the platform carries
+    // it to its lasting storage from here.
+    static void SetAfterWrite(std::function<void()> hook);
 
 private:
     void Load();

@@ -85,6 +85,10 @@ bool Window::PumpEvents(InputState& input) {
 }
 
 bool Window::SetSwapInterval(int interval) {
+#ifdef __EMSCRIPTEN__
+    // In a browser every frame is an animation frame; an interval of 0 would move the loop to timers.
+    if (interval < 1) interval = 1;
+#endif
     if (interval == swapInterval_) return swapAccepted_;
     swapInterval_ = interval;
     // Where the driver has no vertical sync (a virtual display) it may refuse, or accept and not wait;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/NumberText.h"
 #include "support/EngineWorld.h"
 
 namespace isle {
@@ -93,6 +94,42 @@ TEST(Settings, ADamagedFileIsSetAsideAndTheGameStartsFromDefaults) {
     EXPECT_TRUE(Settings::Save());
     w.ReopenSettings();
     EXPECT_EQ(Settings::GetInt("MaxPassedLevel"), 1);
+}
+
+TEST(Settings, EveryChangeToTheDataFolderIsAnnouncedForItsLastingCopy) {
+    test::TempDir dir;
+    int writes = 0;
+    SettingsStore::SetAfterWrite([&writes] { ++writes; });
+    {
+        std::ofstream bad(dir.path() / "settings.json");
+        bad << "not settings";
+    }
+    {
+        SettingsStore s(dir.path());
+        EXPECT_EQ(writes, 1);  // the damaged file was set aside
+        s.SetInt("MaxPassedLevel", 2);
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(writes, 2);
+    }
+    SettingsStore memoryOnly;
+    memoryOnly.SetInt("MaxPassedLevel", 3);
+    EXPECT_TRUE(memoryOnly.Save());
+    EXPECT_EQ(writes, 2);  // nothing reached a folder
+    SettingsStore::SetAfterWrite(nullptr);
+}
+
+TEST(NumberText, FloatsReadBackExactlyAndOnlyWholeTextsParse) {
+    for (float v : {0.f, 1.5f, 100.f, 0.1f, -2.25f, 1e-5f, 3.14159274f, 1e20f}) {
+        float back = -1;
+        ASSERT_TRUE(ParseFloat(FloatText(v), back)) << FloatText(v);
+        EXPECT_EQ(back, v) << FloatText(v);
+    }
+    EXPECT_EQ(FloatText(1.5f), "1.5");
+    EXPECT_EQ(FloatText(100.f), "100");
+    float v = 0;
+    for (std::string_view bad : {"", " 1", "+1", "1 ", "1x", "abc", "0x10"}) EXPECT_FALSE(ParseFloat(bad, v)) << bad;
+    ASSERT_TRUE(ParseFloat("12", v));
+    EXPECT_EQ(v, 12.f);
 }
 
 TEST(RandomNumbers, RangesAndSeeds) {

@@ -1,8 +1,8 @@
 #include "game/ui/EliminateScript.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/NumberText.h"
 #include "engine/Time.h"
 #include "game/ui/TimerWithProgress.h"
 #include "tween/Tween.h"
@@ -24,9 +24,8 @@ void EliminateScript::OnEvent(const GameEvent& e) {
     if (!e.EventValue) return;
     const std::string_view text = e.EventValue->view();
     float seconds = 0;
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     // The clock only ever sends whole numbers; anything else shows the panel and counts nothing.
-    if (err != std::errc() || end != text.data() + text.size()) return;
+    if (!ParseFloat(text, seconds)) return;
     StartRoutine(StartTimerFrom(seconds, [this] { GameEvent::Trigger(events::ELEMINATE, lastPosPlayer); }, 0));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/GuiSystem.h"
+#include "engine/NumberText.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "framework/LevelManager.h"
@@ -17,11 +18,6 @@
 namespace isle {
 
 namespace {
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 // Keyboard and controller focus moves follow the last screen shown or hidden.
 void SetNavigation(bool on) { World::Require().GetSystem<GuiSystem>().sendNavigationEvents = on; }
 void SetLabel(const Ref<TextLabel>& label, std::string_view text) {
