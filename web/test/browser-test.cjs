@@ -170,6 +170,30 @@ test("autoplay plays two levels in the browser, draws the race, and a reload goe
   }
 });
 
+test("every scene plays in the browser", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    // The game names its scenes when asked for one it does not know.
+    const probe = await open(context, "?scene=no-such-scene", smallPhone);
+    const refusal = await probe.waitLine((l) => /known scenes:/.test(l), 20000, "listing the scenes");
+    await probe.close();
+    const scenes = refusal.replace(/.*known scenes: /, "").split(", ").map((s) => s.trim()).filter(Boolean);
+    assert.ok(scenes.length >= 2, refusal);
+    for (const scene of scenes) {
+      const page = await open(context, `?scene=${encodeURIComponent(scene)}&frames=120`, smallPhone);
+      await page.waitLine((l) => l.startsWith("RUN ended"), 120000, `RUN ended in ${scene}`);
+      fs.writeFileSync(path.join(shotDir, `scene-${scene}.png`), await page.screenshot({ type: "png" }));
+      const trouble = page.lines.filter((l) => /^(error: |pageerror: )|Aborted|exception/i.test(l));
+      assert.deepEqual(trouble, [], `${scene} printed:\n` + page.lines.join("\n"));
+      assert.ok(page.lines.includes("RUN ended with status 0"), `${scene} printed:\n` + page.lines.join("\n"));
+      assert.ok(page.lines.some((l) => new RegExp(`^Isle Rush: 120 frames of ${scene} `).test(l)), scene);
+      await page.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test("a real tap presses PLAY once, with no mouse copy of it", async () => {
   const context = await browser.createBrowserContext();
   try {
