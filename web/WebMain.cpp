@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AnimationFramePacing.h"
 #include "app/App.h"
 #include "app/PageOptions.h"
 #include "engine/Settings.h"
@@ -96,6 +97,7 @@ struct Page {
     std::vector<std::string> args;
     std::unique_ptr<isle::GameSession> session;
     bool started = false;
+    isle::AnimationFramePacing pacing;
 };
 Page g_page;
 
@@ -119,6 +121,7 @@ void Frame() {
         return;
     }
     double began = emscripten_get_now();
+    if (!g_page.pacing.StepNow(began)) return;
     bool more = g_page.session->Frame();
     NoteFrameWork(emscripten_get_now() - began);
     if (more) return;
@@ -129,8 +132,12 @@ void Frame() {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     // Hidden, the game stands still: no frames, no game time. Back, it goes on where it was.
-    if (e->hidden) emscripten_pause_main_loop();
-    else emscripten_resume_main_loop();
+    if (e->hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        g_page.pacing = isle::AnimationFramePacing();
+        emscripten_resume_main_loop();
+    }
     return EM_FALSE;
 }
 

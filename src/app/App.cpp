@@ -240,7 +240,10 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
     int screenW = o.windowWidth, screenH = o.windowHeight;
 #ifdef ISLE_HAS_RENDER
     if (s->window) {
+#ifndef __EMSCRIPTEN__
+        // In a browser the page paces its animation frames itself; a wait here would block the page.
         s->pacer = std::make_unique<FramePacer>(SteadyPacingClock(), kHeadlessFramerate);
+#endif
         screenW = s->window->DrawableWidth();
         screenH = s->window->DrawableHeight();
         s->renderer = &world.GetSystem<GlRenderer>();
@@ -290,7 +293,7 @@ bool GameSession::Frame() {
             gui->TypeText(window->TypedText());
         SetScreenSize(world, window->DrawableWidth(), window->DrawableHeight());
         s.renderer->SetDrawableSize(window->DrawableWidth(), window->DrawableHeight());
-        ApplyPacing(*window, *s.pacer, world.GetSystem<DisplaySettings>().vSyncCount > 0);
+        if (s.pacer) ApplyPacing(*window, *s.pacer, world.GetSystem<DisplaySettings>().vSyncCount > 0);
     }
 #endif
     if (o.headless) SetScreenSize(world, o.windowWidth, o.windowHeight);
@@ -322,7 +325,7 @@ bool GameSession::Frame() {
             }
         }
         window->Present();
-        s.pacer->EndFrame();
+        if (s.pacer) s.pacer->EndFrame();
         if (world.input().GetKey(Key::Escape)) return s.running = false;
     }
 #endif
