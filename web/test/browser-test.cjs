@@ -186,7 +186,7 @@ test("every scene plays in the browser", async () => {
       const trouble = page.lines.filter((l) => /^(error: |pageerror: )|Aborted|exception/i.test(l));
       assert.deepEqual(trouble, [], `${scene} printed:\n` + page.lines.join("\n"));
       assert.ok(page.lines.includes("RUN ended with status 0"), `${scene} printed:\n` + page.lines.join("\n"));
-      assert.ok(page.lines.some((l) => new RegExp(`^Isle Rush: 120 frames of ${scene} `).test(l)), scene);
+      assert.ok(page.lines.includes(`Isle Rush: 120 frames of ${scene}`), `${scene} printed:\n` + page.lines.join("\n"));
       await page.close();
     }
   } finally {
