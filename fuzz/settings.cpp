@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!reopened.SetAsidePath().empty() || !reopened.NotSavingBecause().empty()) std::abort();
         for (auto& [key, value] : file.values) {
             if (!reopened.HasKey(key)) std::abort();
-            if (auto* i = std::get_if<int>(&value); i && reopened.GetInt(key, *i + 1) != *i) std::abort();
+            if (auto* i = std::get_if<int>(&value); i && reopened.GetInt(key, *i ^ 1) != *i) std::abort();
             if (auto* s = std::get_if<std::string>(&value); s && reopened.GetString(key, "?") != *s) std::abort();
         }
         if (reopened.GetInt("RELOADLEVEL", 1) != 0) std::abort();

@@ -106,7 +106,7 @@ TEST(EliminateScript, TimedRoundsEliminateTheLastRankedThroughTheRanking) {
     auto* list = w.Create("Bars");
     std::vector<ProgressBarWidget*> bars;
     for (auto [id, progress] : {std::pair{"Player1", 0.6f}, {"Bot1", 0.2f}, {"Bot2", 0.4f}})
-        bars.push_back(w.Create(id, list->transform())->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) {
+        bars.push_back(w.Create(id, list->transform())->AddComponent<ProgressBarWidget>([&, id = id, progress = progress](ProgressBarWidget& b) {
             b.PlayerID = id;
             b.BarProgress = progress;
         }));

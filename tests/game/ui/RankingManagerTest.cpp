@@ -19,7 +19,7 @@ struct RankingScene {
     explicit RankingScene(std::vector<std::pair<const char*, float>> listed) {
         list = w.Create("BarList");
         for (auto [id, progress] : listed) {
-            bars.push_back(w.Create(std::string("Bar") + id, list->transform())->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) {
+            bars.push_back(w.Create(std::string("Bar") + id, list->transform())->AddComponent<ProgressBarWidget>([&, id = id, progress = progress](ProgressBarWidget& b) {
                 b.PlayerID = id;
                 b.BarProgress = progress;
             }));
