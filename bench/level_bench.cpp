@@ -98,21 +98,26 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
     int64_t frames = 0;
     int islands = 0, enemies = 0;
     bool won = false;
+    long bulletAllocations = 0;  // of the frames' allocations, those Bullet's pool took from the heap
     for (auto _ : state) {
         Race race(static_cast<int>(state.range(0)), scene);
         frameSeconds.clear();
         frameAllocations.clear();
+        bulletAllocations = 0;
         frameSeconds.reserve(8000);
         frameAllocations.reserve(8000);
         while (!race.flow.ended && race.world.time().frameCount < 20000) {
-            const long a0 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
+            const long b0 = BulletAllocationCount().fromHeap;
+            const long a0 = bench::AllocationCount() + b0;
             const double t0 = ThreadSeconds();
             race.world.Step();
             const double t1 = ThreadSeconds();
-            const long a1 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
+            const long b1 = BulletAllocationCount().fromHeap;
+            const long a1 = bench::AllocationCount() + b1;
             if (race.flow.started && race.world.time().frameCount > race.flow.startFrame + kSettleFrames) {
                 frameSeconds.push_back(t1 - t0);
                 frameAllocations.push_back(a1 - a0);
+                bulletAllocations += b1 - b0;
             }
         }
         frames = race.world.time().frameCount;
@@ -142,6 +147,7 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
     state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
     state.counters["p95_frame_us"] = sorted[sorted.size() * 95 / 100] * 1e6;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(sorted.size());
+    state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocations) / static_cast<double>(sorted.size());
     state.counters["frames_that_allocate"] = static_cast<double>(framesWithAllocations);
     state.counters["worst_frame_allocs"] = static_cast<double>(worst);
     state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;

@@ -24,6 +24,8 @@ float ParticleSystem::Rand01() {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
+    // Room for its particles now, as it comes into the scene, not at its first burst in play.
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 256)));
     world().GetSystem<RenderScene>().Add(this);
     if (playOnAwake) PlaySelf();
 }
