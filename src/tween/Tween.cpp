@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/TextLabel.h"
 #include "engine/Transform.h"
+#include "engine/EffectsRandom.h"
 
 namespace isle {
 
@@ -165,7 +166,7 @@ Vec3 ShakeOffset(float t, float strength, int vibrato, float randomness, bool fa
     float elapsed = t * duration;
     if (elapsed >= nextAt) {
         nextAt = elapsed + 1.f / std::max(1, vibrato);
-        Vec3 dir = math::Normalized(Random::InsideUnitSphere());
+        Vec3 dir = math::Normalized(EffectsRandom::Current().InsideUnitSphere());
         if (glm::length(last) > 1e-5f && randomness < 180.f) {
             // keep the new direction within `randomness` degrees of turning away from the last one
             Vec3 away = -math::Normalized(last);
@@ -312,7 +313,7 @@ Tween Tweens::Text(TextLabel* label, std::string to, float duration, bool richTe
                  size_t shown = e >= 1.f ? n : static_cast<size_t>(std::floor(e * static_cast<float>(n)));
                  std::string s = to.substr(0, shown);
                  if (scramble)
-                     for (size_t i = shown; i < n; ++i) s += static_cast<char>('0' + Random::Range(0, 10));
+                     for (size_t i = shown; i < n; ++i) s += static_cast<char>('0' + EffectsRandom::Current().Range(0, 10));
                  label->text = std::move(s);
              })
         .SetEase(Ease::Linear);

@@ -37,6 +37,7 @@
 #include "game/ui/GUIManager.h"
 #include "physics/Physics.h"
 #include "support/TestWorld.h"
+#include "tween/Tween.h"
 
 namespace isle {
 namespace {
@@ -258,7 +259,8 @@ TEST(ThrowRaceContent, AWeakerAutoplayPlaysSlowerYetTheSameForASeedAndNeverMoves
 TEST(ThrowRaceContent, TheCrownFollowsTheCompetitorFurthestAhead) {
     // The player only starts the race and watches: the opponents pass it and each other. (A tap on
     // the start screen's button within its first half second leaves the display hidden.)
-    Race race({.seed = 3});
+    // With this seed no opponent's throw clears the player's island first, so the race runs to the castle.
+    Race race({.seed = 7});
     race.w.StepSeconds(1);
     race.TapWhenShown("PlayButton");
 
@@ -333,6 +335,35 @@ TEST(ThrowRaceContent, TheCrownFollowsTheCompetitorFurthestAhead) {
     }
     EXPECT_GT(rankings, 4u);
     EXPECT_GE(leaders.size(), 2u) << "the lead changed hands at least once";
+}
+
+// Effects draw from numbers of their own: a level played with shakes and scrambled digits running
+// beside it raises the same events on the same frames as without them.
+TEST(ThrowRaceContent, ShakesAndScrambledDigitsNeverChangeHowALevelPlays) {
+    auto play = [](bool withEffects) {
+        // The opponents race the idle player: their throws' timing comes from the game's numbers.
+        Race race({.seed = 11});
+        race.w.StepSeconds(1);
+        race.TapWhenShown("PlayButton");
+        GameObject* prop = race.w->CreateObject("Prop");
+        auto* label = prop->AddComponent<TextLabel>();
+        std::vector<std::string> log;
+        auto ended = [&] { return race.w.events().Count("GameOver") + race.w.events().Count("SectionCompleted") > 0; };
+        for (int frame = 0; frame < 90 * 60 && !ended(); ++frame) {
+            if (withEffects && frame % 20 == 0) {
+                Tweens::ShakeScale(prop->transform(), 0.3f, 1, 10, 90, true);
+                Tweens::ShakePosition(prop->transform(), 0.3f);
+                Tweens::Text(label, "123456", 0.3f, false, true);
+            }
+            race.w.Step();
+        }
+        for (const auto& e : race.w.events().All())
+            log.push_back(std::to_string(e.frame) + " " + e.name + " " + e.value.value_or("-"));
+        return log;
+    };
+    const auto plain = play(false);
+    ASSERT_GT(plain.size(), 5u) << ::testing::PrintToString(plain);
+    EXPECT_EQ(play(true), plain);
 }
 
 TEST(ThrowRaceContent, LevelsAfterTheFirstTakeAColourSetOnWaterGroundAndCastle) {
