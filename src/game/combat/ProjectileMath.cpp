@@ -31,4 +31,19 @@ void ProjectileMath::ProjectileArcPoints(std::vector<Vec2>& out, int iterations,
     }
 }
 
+std::optional<Vec3> ProjectileMath::LaunchVelocity(const Vec3& from, const Vec3& to, float angleDegrees,
+                                                   float gravity) {
+    const Vec3 v = to - from;
+    const float d = std::sqrt(v.x * v.x + v.z * v.z);
+    const float a = angleDegrees * kDeg2Rad;
+    if (!(d > 0) || !(gravity > 0) || !(angleDegrees > 0 && angleDegrees < 90)) return std::nullopt;
+    // How far the straight line at the launch angle passes over the destination; gravity has to
+    // bring the body down by exactly that much.
+    const float drop = d * std::tan(a) - v.y;
+    if (!(drop > 0)) return std::nullopt;
+    const float speed = d / std::cos(a) * std::sqrt(gravity / (2.f * drop));
+    const Vec3 ahead(v.x / d, 0, v.z / d);
+    return (ahead * std::cos(a) + Vec3(0, std::sin(a), 0)) * speed;
+}
+
 }  // namespace isle

@@ -9,7 +9,7 @@ namespace isle {
 class ExlpodeMe;
 
 class BossHelper : public Component, public EventListener<GameEvent> {
-  public:
+public:
     Ref<ExlpodeMe> expldScr;
     Ref<TextLabel> BossScore;
 
@@ -17,7 +17,7 @@ class BossHelper : public Component, public EventListener<GameEvent> {
     // Runs inside the bus's delivery; sets off the bomb or starts the label's count.
     void OnEvent(const GameEvent& e) override;
 
-  private:
+private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

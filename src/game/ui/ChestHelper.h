@@ -8,7 +8,7 @@
 namespace isle {
 
 class ChestHelper : public Component, public EventListener<GameEvent> {
-  public:
+public:
     Ref<Animator> chestAnim;
     Ref<ParticleSystem> coinParticle;
 
@@ -16,7 +16,7 @@ class ChestHelper : public Component, public EventListener<GameEvent> {
     // Runs inside the bus's delivery; only sets a trigger and starts the coins.
     void OnEvent(const GameEvent& e) override;
 
-  private:
+private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

@@ -12,7 +12,7 @@ namespace isle {
 class Image;
 
 class GuiHelper : public SceneSingleton<GuiHelper> {
-  public:
+public:
     Ref<Transform> panelCounts;
     Color startColor = Color(1, 1, 1, 1);
     Color solvedLevelColor = Color(0, 1, 0, 1);
@@ -30,7 +30,7 @@ class GuiHelper : public SceneSingleton<GuiHelper> {
     void DecrementDisplayedMissedCount();
     void ResetMissed();
 
-  private:
+private:
     // The image of mark `index` in `row`, or none after a clear message (a row too short for its use).
     static Image* Mark(Transform* row, int index, const char* rowName);
     static void Punch(Image* mark, float duration);
