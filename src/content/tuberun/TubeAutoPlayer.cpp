@@ -70,18 +70,25 @@ void TubeAutoPlayer::Update() {
 
     PlayerAddNewTube* stack = PlayerStack();
     if (!stack || stack->notReady) return;
-    int want = TubesWanted();
-    if (skill && lookLeft_ < 0) {
-        lookLeft_ = skill->ReactionTime();
-        short_ = skill->ChoosesWrong();
+    const int want = TubesWanted();
+    if (want != wantSeen_) {
+        wantSeen_ = want;
+        // The track is in sight well before an obstacle comes: what is left of the look is the
+        // moment between seeing how tall it is and the first tap, a share of a throw's look.
+        lookLeft_ = skill ? skill->ReactionTime() * 0.4f : 0.f;
+        slip_ = skill && want > 1 && skill->ChoosesWrong() ? (skill->Pick(2) == 0 ? -1 : 1) : 0;
     }
-    if (short_ && want > 1) want -= 1;
-    if (stack->numOfTubes >= want || stack->localDelay > 0) return;
+    if (stack->numOfTubes >= want + slip_ || stack->localDelay > 0) return;
     if (lookLeft_ > 0) {
         lookLeft_ -= dt;
-        if (lookLeft_ > 0) return;
+        return;
     }
-    lookLeft_ = -1;
+    if (gapLeft_ > 0) {
+        gapLeft_ -= dt;
+        return;
+    }
+    // An expert taps as fast as the stack takes tubes; a slower hand a little apart.
+    gapLeft_ = 0.12f * (slowness - 1.f);
     // Anywhere on the track below the display: a tap is a tap.
     tapAt_ = {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.3f};
     input.QueuePointerDown(tapAt_);

@@ -34,8 +34,12 @@ private:
     PlayerAddNewTube* PlayerStack() const;
     bool tapping_ = false;
     float waited_ = 0;
-    float lookLeft_ = -1;
-    bool short_ = false;  // a slip: this time one tube fewer than needed
+    // A person reads each new obstacle once: a look before the first tap for it, and now and then a
+    // miscount (one tube too few or too many); the taps for it then follow at a finger's pace.
+    int wantSeen_ = -1;
+    float lookLeft_ = 0;
+    int slip_ = 0;
+    float gapLeft_ = 0;
     Vec2 tapAt_{0, 0};
     Ref<Button> seen_;
     int taps_ = 0;
