@@ -37,8 +37,8 @@ const std::vector<LevelPlan>& LevelTable() {
             Fixed({K::Barracks, K::Wall, K::Shielded, K::Crowd, K::Pair}),
             Random(6, {K::Keep, K::Barracks, K::Keep, K::Barracks, K::Camp}, 8),
             Fixed({K::Keep, K::Wall, K::Shielded, K::Camp, K::Fort, K::Wall, K::Pair}),
-            Random(5, {K::Citadel, K::Keep, K::Citadel, K::Keep, K::Barracks}, 10),
-            Fixed({K::Citadel, K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded}),
+            Random(6, {K::Citadel, K::Keep, K::Citadel, K::Citadel, K::Barracks}, 10),
+            Fixed({K::Citadel, K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded, K::Pair}),
         };
         // The opponents throw harder level by level, so they reach the goals, and the castle, sooner;
         // from the eleventh level on they throw at their best and the level's length sets the race.
