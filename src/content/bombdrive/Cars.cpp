@@ -139,16 +139,16 @@ PrefabRef MinePrefab() {
     return prefab;
 }
 
-Car BuildCar(World& world, const CarSpec& spec) {
+Car BuildCar(World& world, const CarSpec& build) {
     const Look& l = Look::Get();
     Car c;
-    c.root = world.CreateObject(spec.name);
-    c.root->tag = spec.tag;
-    const Vec3 centre = spec.start + Vec3(0, car::SphereRadius, 0);
+    c.root = world.CreateObject(build.name);
+    c.root->tag = build.tag;
+    const Vec3 centre = build.start + Vec3(0, car::SphereRadius, 0);
 
     // The sphere rolls; ground rays and the laser look through it.
-    GameObject* sphereGo = world.CreateObject(spec.name + "Sphere", c.root->transform());
-    sphereGo->tag = spec.tag;
+    GameObject* sphereGo = world.CreateObject(build.name + "Sphere", c.root->transform());
+    sphereGo->tag = build.tag;
     sphereGo->layer = layers::IgnoreRaycast;
     sphereGo->transform()->SetPosition(centre);
     c.sphere = sphereGo->AddComponent<RigidBody>([](RigidBody& rb) {
@@ -160,14 +160,14 @@ Car BuildCar(World& world, const CarSpec& spec) {
     sphereGo->AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = car::SphereRadius; });
     sphereGo->AddComponent<KickProps>();
 
-    GameObject* vehicleGo = world.CreateObject(spec.name + "Vehicle", c.root->transform());
+    GameObject* vehicleGo = world.CreateObject(build.name + "Vehicle", c.root->transform());
     vehicleGo->transform()->SetPosition(centre);
 
     // --- the model: a lean container holding the body, wheels, smoke and trails ---
     GameObject* model = Child(*vehicleGo, "Model", {0, -car::SphereRadius, 0});
     GameObject* container = Child(*model, "Container");
     GameObject* body = Child(*container, "body");
-    Shape(*body, "Chassis", Mesh::Cube(), spec.paint, {0, 0.45f, 0}, {1.3f, 0.45f, 2.1f});
+    Shape(*body, "Chassis", Mesh::Cube(), build.paint, {0, 0.45f, 0}, {1.3f, 0.45f, 2.1f});
     Shape(*body, "Cabin", Mesh::Cube(), l.cabin, {0, 0.85f, -0.15f}, {1.0f, 0.4f, 1.0f});
     Shape(*body, "Bumper", Mesh::Cube(), l.tyre, {0, 0.35f, 1.08f}, {1.32f, 0.18f, 0.12f});
     Shape(*body, "Rack", Mesh::Cylinder(), l.tyre, {0, 1.2f, -0.2f}, {0.12f, 0.18f, 0.12f});
@@ -198,20 +198,20 @@ Car BuildCar(World& world, const CarSpec& spec) {
 
     GameObject* holder = Child(*vehicleGo, "BombHolder", {0, car::HolderHeight, -0.2f});
     // Parts of a car are told apart by their parent's tag (pickups, the bomb snatcher).
-    holder->tag = spec.tag;
+    holder->tag = build.tag;
 
     c.vehicle = vehicleGo->AddComponent<Vehicle>([&](Vehicle& v) {
         v.vehicleModel = Ref<Transform>(model->transform());
         v.sphere = Ref<RigidBody>(c.sphere);
         v.MobileTouchCtr = true;
-        v.readsPointer = spec.human;
+        v.readsPointer = build.human;
         v.acceleration = 32;
         v.steering = 80;
         v.jumpForce = 38;
         v.gravity = 14;
         v.drift = -2.5f;  // firm grip, a little slide
         v.steerInAir = false;
-        if (spec.human) {
+        if (build.human) {
             v.accelerate = {Key::Up, Key::W};
             v.brake = {Key::Down, Key::S};
             v.steerLeft = {Key::Left, Key::A};
@@ -224,7 +224,7 @@ Car BuildCar(World& world, const CarSpec& spec) {
     // The engine's hum rises with the car's speed; the computer's cars hum under the player's.
     vehicleGo->AddComponent<LoopingSound>([&](LoopingSound& hum) {
         hum.Clip = sounds::Engine;
-        hum.Volume = spec.human ? 0.8f : 0.45f;
+        hum.Volume = build.human ? 0.8f : 0.45f;
         hum.PitchFromSpeed = true;
         hum.PitchPerSpeed = 0.04f;
     });
@@ -236,14 +236,14 @@ Car BuildCar(World& world, const CarSpec& spec) {
         b.FeedBackReleaseBomb = Ref<FeedbackPlayer>(whoosh);
     });
     vehicleGo->AddComponent<Character>([&](Character& ch) {
-        ch.CharacterType = spec.human ? CharacterTypes::Player : CharacterTypes::AI;
-        ch.PlayerID = spec.human ? "Player1" : spec.name;
+        ch.CharacterType = build.human ? CharacterTypes::Player : CharacterTypes::AI;
+        ch.PlayerID = build.human ? "Player1" : build.name;
     });
 
-    if (spec.withCamera) {
+    if (build.withCamera) {
         // The rig sits on the car and turns with it; the camera rides behind and above.
-        c.rig = world.CreateObject(spec.name + "CameraRig");
-        GameObject* camGo = Child(*c.rig, spec.name + "Camera", {0, 11.f, -11.5f});
+        c.rig = world.CreateObject(build.name + "CameraRig");
+        GameObject* camGo = Child(*c.rig, build.name + "Camera", {0, 11.f, -11.5f});
         camGo->transform()->SetLocalEulerAngles({40, 0, 0});
         c.cam = camGo->AddComponent<Camera>([](Camera& cam) {
             cam.fieldOfView = 60;
@@ -252,7 +252,7 @@ Car BuildCar(World& world, const CarSpec& spec) {
         });
         c.camera = vehicleGo->AddComponent<VehicleCamera>([&](VehicleCamera& vc) {
             vc.rig = Ref<Transform>(c.rig->transform());
-            vc.view = spec.view;
+            vc.view = build.view;
             vc.followSpeed = 10;
             vc.rotationSpeed = 3.5f;
         });

@@ -52,7 +52,7 @@ struct Car {
     GameObject* rig = nullptr;
 };
 
-Car BuildCar(World& world, const CarSpec& spec);
+Car BuildCar(World& world, const CarSpec& build);
 
 PrefabRef DriveBombPrefab();  // "Bomb": carried, thrown, bursts where it lands
 PrefabRef MinePrefab();       // "Mine": falls from the sky and blows away a car that touches it
