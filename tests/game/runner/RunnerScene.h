@@ -41,7 +41,7 @@ struct RunnerSpec {
     float delayAdd = 0.5f;
 };
 
-inline void BuildRunner(GameObject& root, const PrefabRef& tube, RunnerSpec spec) {
+inline void BuildRunner(GameObject& root, const PrefabRef& tube, RunnerSpec runner) {
     World& w = World::Require();
     GameObject* tubes = w.CreateObject("Tubes", root.transform());
     w.CreateObject("Base", tubes->transform());
@@ -106,17 +106,17 @@ inline void BuildRunner(GameObject& root, const PrefabRef& tube, RunnerSpec spec
     });
 
     root.AddComponent<PlayerMove>([&](PlayerMove& m) {
-        m.Speed = spec.speed;
-        m.isAI = spec.isAI;
+        m.Speed = runner.speed;
+        m.isAI = runner.isAI;
         m.TargetPos = {0, 0, 40};
     });
     root.AddComponent<PlayerAddNewTube>([&](PlayerAddNewTube& a) {
         a.mainTubeTrans = body;
         a.tubeTemplate = tube;
         a.parentTubes = tubes->transform();
-        a.isAI = spec.isAI;
-        a.maxTube = spec.maxTube;
-        a.delayAdd = spec.delayAdd;
+        a.isAI = runner.isAI;
+        a.maxTube = runner.maxTube;
+        a.delayAdd = runner.delayAdd;
     });
 }
 
@@ -140,11 +140,11 @@ struct RunnerWorld {
     }
 
     // A runner made in place (not from the pool), at the start line unless told otherwise.
-    GameObject* Runner(std::string name, RunnerSpec spec = {}, Vec3 at = {0, 0, -10}) {
+    GameObject* Runner(std::string name, RunnerSpec runner = {}, Vec3 at = {0, 0, -10}) {
         GameObject* root = w.Create(std::move(name));
         root->tag = "Player";
         root->transform()->SetPosition(at);
-        BuildRunner(*root, tube, spec);
+        BuildRunner(*root, tube, runner);
         return root;
     }
     GameObject* Block(std::string name, std::string tag, Vec3 center, Vec3 size, bool trigger = false) {
