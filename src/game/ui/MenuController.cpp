@@ -6,6 +6,7 @@
 #include "engine/Console.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "game/ui/PanelFade.h"
 #include "tween/Tween.h"
 
 namespace isle {
@@ -15,31 +16,13 @@ std::string LevelLine(int levelNum) { return "LEVEL " + std::to_string(levelNum)
 // ---------------------------------------------------------------- fades
 
 Routine MenuController::FadeIn(float time, Ref<GameObject> go, Ref<CanvasGroup> canvasGrp,
-                               std::function<void()> onFinishEvent, float delay) {
-    if (delay > 0) co_await Wait(delay);
-    if (go) go->SetActive(true);
-    // A fade with no time shows the panel whole, not at the alpha an earlier fade-out left.
-    if (time <= 0 && canvasGrp) canvasGrp->alpha = 1;
-    float t = 0;
-    while (t < time) {
-        t += Time::DeltaTime();
-        if (canvasGrp) canvasGrp->alpha = std::min(t / time, 1.f);
-        co_await NextFrame();
-    }
-    if (onFinishEvent) onFinishEvent();
+                          std::function<void()> onFinishEvent, float delay) {
+    return PanelFadeIn(time, std::move(go), std::move(canvasGrp), std::move(onFinishEvent), delay);
 }
 
 Routine MenuController::FadeOut(float time, Ref<GameObject> go, Ref<CanvasGroup> canvasGrp,
-                                std::function<void()> onFinishEvent, float delay) {
-    if (delay > 0) co_await Wait(delay);
-    float t = 0;
-    while (t < time) {
-        t += Time::DeltaTime();
-        if (canvasGrp) canvasGrp->alpha = 1.f - std::min(t / time, 1.f);
-        co_await NextFrame();
-    }
-    if (go) go->SetActive(false);
-    if (onFinishEvent) onFinishEvent();
+                           std::function<void()> onFinishEvent, float delay) {
+    return PanelFadeOut(time, std::move(go), std::move(canvasGrp), std::move(onFinishEvent), delay);
 }
 
 void MenuController::Show(float time, const Ref<GameObject>& go, const Ref<CanvasGroup>& grp,
