@@ -2,8 +2,7 @@
 
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
-#include "content/throwrace/Palette.h"
-#include "content/throwrace/Screens.h"
+#include "content/screens/ScreenKit.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -18,8 +17,7 @@
 
 namespace isle::bombdrive {
 
-using namespace throwrace::parts;
-namespace ui = throwrace::ui;
+using namespace screens;
 
 namespace {
 
@@ -37,10 +35,8 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     DriveScreens s;
 
     // --- heads-up display ---
-    GameObject* hud = Canvas_("HUD", 0);
+    GameObject* hud = HudCanvas(gui);
     s.hud = hud;
-    gui.HUDMainCanvas = Ref<Canvas>(hud->GetComponent<Canvas>());
-    gui.HUDCVGrp = Ref<CanvasGroup>(hud->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; }));
 
     GameObject* board = Element(*hud, "ScoreBoard", {0.5f, 1}, {0, -62}, {330, 76});
     Fill(*board, Color(0, 0, 0, 0.35f));
@@ -51,7 +47,7 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     Label(*board, "Cpu", "CPU", {0.5f, 0.5f}, {120, 0}, {90, 40}, 26, colors::Opponent[0]);
 
     GameObject* clockBack = Element(*hud, "Clock", {0.5f, 1}, {0, -124}, {200, 14});
-    Fill(*clockBack, ui::BarBack);
+    Fill(*clockBack, screens::colors::BarBack);
     GameObject* clockFillGo = Element(*clockBack, "Fill", {0.5f, 0.5f}, {0, 0}, {200, 14});
     s.clockFill = Fill(*clockFillGo, colors::Gold);
     s.clockFill->type = Image::Type::Filled;
@@ -90,53 +86,27 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     s.reticle = Disc(*reticle, Color::White());
 
     // --- full-screen panels ---
-    GameObject* screens = Canvas_("Screens", 10);
+    GameObject* screens = ScreensCanvas();
+    StartLook look;
+    look.title = "BOMB DRIVE";
+    look.titleY = 320;
+    look.titleSize = 80;
+    look.lines = {{"Hint", "Hold the joystick to drive and steer,", 220, 26, 40},
+                  {"Hint2", "let go to throw your bomb into a red zone.", 185, 26, 40},
+                  {"Keys", "keys: arrows / WASD, SHIFT bomb, SPACE jump", 140, 20, 36},
+                  {"Rule", "most points when the clock runs out wins", 105, 20, 36}};
+    look.buttonY = -60;
+    look.passedY = -350;
+    FlowScreen start = AddStartScreen(*screens, gui, look);
+    s.startButton = start.button;
+    s.playersButtons[0] = BigButton(*start.panel, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -200);
 
-    GameObject* start = Panel(*screens, "StartScreen", Color(0.05f, 0.15f, 0.3f, 0.45f), true);
-    Label(*start, "Title", "BOMB DRIVE", {0.5f, 0.5f}, {0, 320}, {520, 120}, 80, colors::Gold);
-    Label(*start, "Hint", "Hold the joystick to drive and steer,", {0.5f, 0.5f}, {0, 220}, {520, 40}, 26);
-    Label(*start, "Hint2", "let go to throw your bomb into a red zone.", {0.5f, 0.5f}, {0, 185}, {520, 40}, 26);
-    Label(*start, "Keys", "keys: arrows / WASD, SHIFT bomb, SPACE jump", {0.5f, 0.5f}, {0, 140}, {520, 36}, 20);
-    Label(*start, "Rule", "most points when the clock runs out wins", {0.5f, 0.5f}, {0, 105}, {520, 36}, 20);
-    Label(*start, "PassedCaption", "levels passed", {0.5f, 0.5f}, {0, -390}, {300, 40}, 24);
-    gui.LevelTxt = Ref<TextLabel>(Label(*start, "LevelTxt", "0", {0.5f, 0.5f}, {0, -350}, {200, 50}, 40));
-    s.startButton = BigButton(*start, "PlayButton", "PLAY", ui::StartButton, -60);
-    auto* fadeStart = s.startButton->gameObject()->AddComponent<FadeOutScreenButton>();
-    s.startButton->onClick.AddListener([ref = Ref<FadeOutScreenButton>(fadeStart)] {
-        if (ref) ref->ButtonAction(false);
-    });
-    s.playersButtons[0] = BigButton(*start, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -200);
-    gui.CanvasStartScreen = Ref<GameObject>(start);
+    FlowScreen card = AddLevelCard(*screens, gui, "READY?", -60);
+    s.levelButton = card.button;
+    s.playersButtons[1] = BigButton(*card.panel, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -200);
 
-    GameObject* card = Panel(*screens, "LevelCard", Color(0.05f, 0.15f, 0.3f, 0.35f), false);
-    Label(*card, "Title", "READY?", {0.5f, 0.5f}, {0, 220}, {500, 100}, 70, colors::Gold);
-    s.levelButton = BigButton(*card, "GoButton", "GO", ui::StartButton, -60);
-    auto* fadeLevel = s.levelButton->gameObject()->AddComponent<FadeOutScreenLevel>();
-    s.levelButton->onClick.AddListener([ref = Ref<FadeOutScreenLevel>(fadeLevel)] {
-        if (ref) ref->ButtonAction(false);
-    });
-    s.playersButtons[1] = BigButton(*card, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -200);
-    gui.CanvasLevelScreen = Ref<GameObject>(card);
-
-    GameObject* won = Panel(*screens, "WonScreen", Color(0.1f, 0.3f, 0.1f, 0.55f), false);
-    Label(*won, "Title", "YOU WIN!", {0.5f, 0.5f}, {0, 220}, {520, 100}, 72, colors::Gold);
-    Label(*won, "Sub", "more bombs landed than the rivals", {0.5f, 0.5f}, {0, 150}, {520, 40}, 24);
-    s.continueButton = BigButton(*won, "ContinueButton", "CONTINUE", ui::ContinueButton, -120);
-    s.continueButton->onClick.AddListener([] {
-        if (GUIManager* g = GUIManager::Instance()) g->SetWonScreen(false);
-        if (MyGameManager* m = MyGameManager::Instance()) m->GoToNextLevel();
-    });
-    gui.CanvasWonScreen = Ref<GameObject>(won);
-
-    GameObject* death = Panel(*screens, "DeathScreen", Color(0.3f, 0.05f, 0.05f, 0.55f), false);
-    Label(*death, "Title", "OUT-BOMBED!", {0.5f, 0.5f}, {0, 220}, {520, 100}, 66);
-    Label(*death, "Sub", "the rivals landed as many or more", {0.5f, 0.5f}, {0, 150}, {520, 40}, 24);
-    s.retryButton = BigButton(*death, "RetryButton", "RETRY", ui::RetryButton, -120);
-    s.retryButton->onClick.AddListener([] {
-        if (GUIManager* g = GUIManager::Instance()) g->SetDeathScreen(false, 0);
-        if (MyGameManager* m = MyGameManager::Instance()) m->RestartLevel();
-    });
-    gui.DeathScreen = Ref<GameObject>(death);
+    s.continueButton = AddWonScreen(*screens, gui, "YOU WIN!", 72, "more bombs landed than the rivals").button;
+    s.retryButton = AddDeathScreen(*screens, gui, "OUT-BOMBED!", 66, "the rivals landed as many or more").button;
     return s;
 }
 

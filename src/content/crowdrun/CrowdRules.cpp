@@ -5,7 +5,6 @@
 
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdPrefabs.h"
-#include "engine/RectTransform.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -264,15 +263,6 @@ void FaceMotion::LateUpdate() {
     }
     last_ = p;
     has_ = true;
-}
-
-void StackChildren::LateUpdate() {
-    float y = -step * 0.5f;
-    for (Transform* child : transform()->Children()) {
-        if (!child->gameObject()->activeSelf()) continue;
-        if (auto* r = child->gameObject()->GetComponent<RectTransform>()) r->anchoredPosition.y = y;
-        y -= step;
-    }
 }
 
 }  // namespace isle::crowdrun

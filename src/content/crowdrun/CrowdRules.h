@@ -125,11 +125,4 @@ private:
     bool has_ = false;
 };
 
-// Lays the ranking bars out top to bottom in their sibling order, which the ranking changes.
-class StackChildren : public Component {
-public:
-    float step = 44;
-    void LateUpdate() override;
-};
-
 }  // namespace isle::crowdrun

@@ -10,7 +10,7 @@
 #include "content/crowdrun/CrowdRules.h"
 #include "content/LevelSounds.h"
 #include "content/throwrace/Feedback.h"
-#include "content/throwrace/Screens.h"
+#include "content/screens/ScreenKit.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -37,87 +37,24 @@
 
 namespace isle::crowdrun {
 
+using namespace screens;
+
 namespace {
 
-constexpr Vec2 kReference{540, 1170};
-const Color kGold = Color::FromBytes(255, 205, 40);
-const Color kBarBack = Color::FromBytes(0, 0, 0, 120);
-
-GameObject* Element(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* go = World::Require().CreateObject(std::move(name), parent.transform());
-    go->AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = anchor;
-        r.anchorMax = anchor;
-        r.anchoredPosition = position;
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-GameObject* MakeCanvas(std::string name, int order) {
-    GameObject* go = World::Require().CreateObject(std::move(name));
-    go->AddComponent<Canvas>([&](Canvas& c) {
-        c.sortingOrder = order;
-        c.referenceResolution = kReference;
-    });
-    go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-    return go;
-}
-
-Image* Fill(GameObject& go, Color color, bool catchesTaps = false) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.raycastTarget = catchesTaps;
-    });
-}
-
-TextLabel* Label(GameObject& parent, std::string name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
-                 float fontSize, Color color = Color::White()) {
-    GameObject* go = Element(parent, std::move(name), anchor, position, size);
-    return go->AddComponent<TextLabel>([&](TextLabel& t) {
-        t.text = std::move(text);
-        t.fontSize = fontSize;
-        t.color = color;
-        t.bold = true;
-        t.outlineColor = Color(0, 0, 0, 0.6f);
-        t.outlineWidth = 2;
-    });
-}
-
-GameObject* Panel(GameObject& canvas, std::string name, Color tint, bool shown) {
-    GameObject* go = World::Require().CreateObject(std::move(name), canvas.transform());
-    go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-    Fill(*go, tint, true);
-    go->AddComponent<CanvasGroup>([&](CanvasGroup& g) { g.alpha = shown ? 1.f : 0.f; });
-    if (!shown) go->SetActive(false);
-    return go;
-}
-
-Button* BigButton(GameObject& panel, std::string name, std::string text, Color color, float y) {
-    GameObject* go = Element(panel, std::move(name), {0.5f, 0.5f}, {0, y}, {320, 110});
-    Fill(*go, color, true);
-    Label(*go, "Text", std::move(text), {0.5f, 0.5f}, {0, 0}, {320, 110}, 46);
-    auto* button = go->AddComponent<Button>();
-    ClickOnTap(*button);
-    return button;
-}
+const Color kGold = colors::Gold;
 
 // A ranking bar: the competitor's name and crowd over a fill in its colour. The count label comes
 // first, so the screens manager writes the numbers there and leaves the name alone.
 ProgressBarWidget* RankBar(GameObject& list, std::string playerID, std::string caption, Color color) {
     GameObject* back = Element(list, "Bar" + playerID, {0, 1}, {100, -18}, {200, 36});
-    Fill(*back, kBarBack);
-    GameObject* fillGo = Element(*back, "Fill", {0, 0.5f}, {100, 0}, {200, 36});
-    Image* fill = Fill(*fillGo, color);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = 0;
+    Fill(*back, colors::BarBack);
+    Image* fill = BarImage(*back, color, {200, 36});
     TextLabel* count = Label(*back, "Count", "", {1, 0.5f}, {-40, 0}, {76, 36}, 20);
     count->alignment = TextAlignment::Right;
     TextLabel* name = Label(*back, "Caption", std::move(caption), {0, 0.5f}, {68, 0}, {124, 36}, 22);
     name->alignment = TextAlignment::Left;
     auto* bar = back->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) { b.PlayerID = std::move(playerID); });
-    back->AddComponent<throwrace::BarFill>([&](throwrace::BarFill& f) {
+    back->AddComponent<BarFill>([&](BarFill& f) {
         f.bar = bar;
         f.fill = fill;
     });
@@ -184,14 +121,12 @@ void BuildCrowdRunScene(World& world) {
     // --- heads-up display: the clock, the ranking, the elimination panel ---
     GameObject* guiGo = world.CreateObject("GUIManager");
     auto* gui = guiGo->AddComponent<GUIManager>();
-    GameObject* hud = MakeCanvas("HUD", 0);
-    gui->HUDMainCanvas = hud->GetComponent<Canvas>();
-    gui->HUDCVGrp = hud->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; });
+    GameObject* hud = HudCanvas(*gui);
     Label(*hud, "LevelCaption", "LEVEL", {1, 1}, {-95, -50}, {90, 40}, 22);
     gui->LevelText = Label(*hud, "LevelText", "1", {1, 1}, {-35, -50}, {50, 40}, 30);
 
     GameObject* clock = Element(*hud, "Clock", {0.5f, 1}, {0, -50}, {170, 56});
-    Fill(*clock, kBarBack);
+    Fill(*clock, colors::BarBack);
     GameObject* clockFill = Element(*clock, "Fill", {0.5f, 0}, {0, 4}, {170, 8});
     Image* clockImg = Fill(*clockFill, kGold);
     clockImg->type = Image::Type::Filled;
@@ -221,47 +156,16 @@ void BuildCrowdRunScene(World& world) {
     });
 
     // --- screens ---
-    GameObject* screens = MakeCanvas("Screens", 10);
-    GameObject* start = Panel(*screens, "StartScreen", Color(0.05f, 0.15f, 0.3f, 0.45f), true);
-    Label(*start, "Title", "CROWD RUSH", {0.5f, 0.5f}, {0, 300}, {520, 120}, 78, kGold);
-    Label(*start, "Hint", "Drag your leader into the bots to gather a crowd", {0.5f, 0.5f}, {0, 210}, {520, 50}, 24);
-    Label(*start, "Hint2", "Bigger crowds steal smaller ones - the last one out each round goes",
-          {0.5f, 0.5f}, {0, 170}, {520, 50}, 20);
-    Label(*start, "PassedCaption", "levels passed", {0.5f, 0.5f}, {0, -330}, {300, 40}, 24);
-    gui->LevelTxt = Label(*start, "LevelTxt", "0", {0.5f, 0.5f}, {0, -290}, {200, 50}, 40);
-    Button* play = BigButton(*start, "PlayButton", "PLAY", Color::FromBytes(255, 140, 26), -120);
-    auto* fadeStart = play->gameObject()->AddComponent<FadeOutScreenButton>();
-    play->onClick.AddListener([ref = Ref<FadeOutScreenButton>(fadeStart)] {
-        if (ref) ref->ButtonAction(false);
-    });
-    gui->CanvasStartScreen = start;
-
-    GameObject* card = Panel(*screens, "LevelCard", Color(0.05f, 0.15f, 0.3f, 0.35f), false);
-    Label(*card, "Title", "READY?", {0.5f, 0.5f}, {0, 220}, {500, 100}, 70, kGold);
-    Button* go = BigButton(*card, "GoButton", "GO", Color::FromBytes(255, 140, 26), -120);
-    auto* fadeLevel = go->gameObject()->AddComponent<FadeOutScreenLevel>();
-    go->onClick.AddListener([ref = Ref<FadeOutScreenLevel>(fadeLevel)] {
-        if (ref) ref->ButtonAction(false);
-    });
-    gui->CanvasLevelScreen = card;
-
-    GameObject* won = Panel(*screens, "WonScreen", Color(0.1f, 0.3f, 0.1f, 0.55f), false);
-    Label(*won, "Title", "LAST CROWD STANDING!", {0.5f, 0.5f}, {0, 220}, {520, 100}, 52, kGold);
-    Button* next = BigButton(*won, "ContinueButton", "CONTINUE", Color::FromBytes(64, 200, 90), -120);
-    next->onClick.AddListener([] {
-        if (GUIManager* g = GUIManager::Instance()) g->SetWonScreen(false);
-        if (MyGameManager* m = MyGameManager::Instance()) m->GoToNextLevel();
-    });
-    gui->CanvasWonScreen = won;
-
-    GameObject* death = Panel(*screens, "DeathScreen", Color(0.3f, 0.05f, 0.05f, 0.55f), false);
-    Label(*death, "Title", "ELIMINATED!", {0.5f, 0.5f}, {0, 220}, {520, 100}, 62);
-    Button* retry = BigButton(*death, "RetryButton", "RETRY", Color::FromBytes(230, 70, 60), -120);
-    retry->onClick.AddListener([] {
-        if (GUIManager* g = GUIManager::Instance()) g->SetDeathScreen(false, 0);
-        if (MyGameManager* m = MyGameManager::Instance()) m->RestartLevel();
-    });
-    gui->DeathScreen = death;
+    GameObject* screens = ScreensCanvas();
+    StartLook look;
+    look.title = "CROWD RUSH";
+    look.titleSize = 78;
+    look.lines = {{"Hint", "Drag your leader into the bots to gather a crowd", 210, 24},
+                  {"Hint2", "Bigger crowds steal smaller ones - the last one out each round goes", 170, 20}};
+    AddStartScreen(*screens, *gui, look);
+    AddLevelCard(*screens, *gui, "READY?");
+    AddWonScreen(*screens, *gui, "LAST CROWD STANDING!", 52);
+    AddDeathScreen(*screens, *gui, "ELIMINATED!", 62);
     // Every bar is listed at first, so each gets its count label; each level lists those in it.
     gui->HealthBars = {playerBar};
     gui->HealthBars.insert(gui->HealthBars.end(), rivalBars.begin(), rivalBars.end());

@@ -2,6 +2,7 @@
 // The shared materials of the throwing race. Copies of one template share these; per-object colours
 // go through property overrides, so tinting a level never copies a material.
 
+#include "content/screens/ScreenKit.h"
 #include "engine/Material.h"
 
 namespace isle::throwrace {
@@ -19,11 +20,11 @@ struct Palette {
 
 // Colours of the screens, shared by the screenshot check.
 namespace ui {
-inline constexpr Color StartButton = Color::FromBytes(255, 140, 26);
-inline constexpr Color ContinueButton = Color::FromBytes(64, 200, 90);
-inline constexpr Color RetryButton = Color::FromBytes(230, 70, 60);
+inline constexpr Color StartButton = screens::colors::Play;
+inline constexpr Color ContinueButton = screens::colors::Continue;
+inline constexpr Color RetryButton = screens::colors::Retry;
 inline constexpr Color Panel = Color::FromBytes(20, 40, 70, 200);
-inline constexpr Color BarBack = Color::FromBytes(0, 0, 0, 120);
+inline constexpr Color BarBack = screens::colors::BarBack;
 inline constexpr Color LevelBar = Color::FromBytes(255, 205, 40);
 inline constexpr Color PlayerBar = Color::FromBytes(70, 170, 255);
 inline constexpr Color Fever = Color::FromBytes(255, 80, 200);

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "content/LevelSounds.h"
-#include "content/crowdrun/CrowdRules.h"
+#include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -22,12 +21,6 @@
 #include "game/ui/GUIManager.h"
 
 namespace isle::throwrace {
-
-void BarFill::LateUpdate() {
-    if (!fill) return;
-    if (bar) fill->SetFillAmount(bar->BarProgress);
-    else if (radial) fill->SetFillAmount(radial->BarProgress);
-}
 
 void FinishScreen::OnEvent(const GameEvent& e) {
     if (!e.Is(events::SectionCompleted) || e.EventValue || !panel) return;
@@ -53,88 +46,7 @@ void FinishScreen::Hide() {
     });
 }
 
-namespace parts {
-
-GameObject* Element(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* go = World::Require().CreateObject(std::move(name), parent.transform());
-    go->AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = anchor;
-        r.anchorMax = anchor;
-        r.anchoredPosition = position;
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-GameObject* Canvas_(std::string name, int order) {
-    GameObject* go = World::Require().CreateObject(std::move(name));
-    go->AddComponent<Canvas>([&](Canvas& c) {
-        c.sortingOrder = order;
-        c.referenceResolution = kReference;
-    });
-    go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-    return go;
-}
-
-Image* Fill(GameObject& go, Color color, bool catchesTaps) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.raycastTarget = catchesTaps;
-    });
-}
-
-TextLabel* Label(GameObject& parent, std::string name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
-                 float fontSize, Color color) {
-    GameObject* go = Element(parent, std::move(name), anchor, position, size);
-    return go->AddComponent<TextLabel>([&](TextLabel& t) {
-        t.text = std::move(text);
-        t.fontSize = fontSize;
-        t.color = color;
-        t.bold = true;
-        t.outlineColor = Color(0, 0, 0, 0.6f);
-        t.outlineWidth = 2;
-    });
-}
-
-GameObject* Panel(GameObject& canvas, std::string name, Color tint, bool shown) {
-    GameObject* go = World::Require().CreateObject(std::move(name), canvas.transform());
-    go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-    Fill(*go, tint, true);
-    go->AddComponent<CanvasGroup>([&](CanvasGroup& g) { g.alpha = shown ? 1.f : 0.f; });
-    if (!shown) go->SetActive(false);
-    return go;
-}
-
-Button* BigButton(GameObject& panel, std::string name, std::string text, Color color, float y) {
-    GameObject* go = Element(panel, std::move(name), {0.5f, 0.5f}, {0, y}, {320, 110});
-    Fill(*go, color, true);
-    Label(*go, "Text", std::move(text), {0.5f, 0.5f}, {0, 0}, {320, 110}, 46);
-    auto* button = go->AddComponent<Button>();
-    ClickOnTap(*button);
-    return button;
-}
-
-ProgressBarWidget* Bar(GameObject& parent, std::string name, std::string playerID, Color color, Vec2 at, Vec2 size,
-                       bool withNumbers) {
-    GameObject* back = Element(parent, name, {0.5f, 1.f}, at, size);
-    Fill(*back, ui::BarBack);
-    GameObject* fillGo = Element(*back, "Fill", {0, 0.5f}, {size.x * 0.5f, 0}, size);
-    Image* fill = Fill(*fillGo, color);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    if (withNumbers) Label(*back, "Numbers", "", {0.5f, 0.5f}, {0, 0}, size, size.y * 0.8f);
-    auto* bar = back->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) { b.PlayerID = std::move(playerID); });
-    back->AddComponent<BarFill>([&](BarFill& f) {
-        f.bar = Ref<ProgressBarWidget>(bar);
-        f.fill = Ref<Image>(fill);
-    });
-    return bar;
-}
-
-}  // namespace parts
-
-using namespace parts;
+using namespace screens;
 
 namespace {
 // A bar of the ranked list. The screens manager writes "done / of" into the first label under a bar
@@ -166,10 +78,8 @@ Screens BuildScreens(GUIManager& gui) {
     Screens s;
 
     // --- heads-up display ---
-    GameObject* hud = Canvas_("HUD", 0);
+    GameObject* hud = HudCanvas(gui);
     s.hudCanvas = hud;
-    gui.HUDMainCanvas = Ref<Canvas>(hud->GetComponent<Canvas>());
-    gui.HUDCVGrp = Ref<CanvasGroup>(hud->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; }));
 
     gui.LevelTxtFrom = Ref<TextLabel>(Label(*hud, "LevelFrom", "1", {0.5f, 1}, {-180, -60}, {60, 60}, 36));
     Fill(*gui.LevelTxtFrom->gameObject(), ui::LevelBar);
@@ -180,7 +90,7 @@ Screens BuildScreens(GUIManager& gui) {
     // Every competitor's bar, its sections done of the level's, listed by the ranking with the
     // leader on top and the crown beside the leader's bar.
     GameObject* raceBars = Element(*hud, "RaceBars", {0.5f, 1}, {0, -136}, {280, 0});
-    raceBars->AddComponent<crowdrun::StackChildren>([](crowdrun::StackChildren& st) { st.step = 30; });
+    raceBars->AddComponent<StackChildren>([](StackChildren& st) { st.step = 30; });
     s.playerBar = MakeRaceBar(*raceBars, "Player1", "YOU", ui::PlayerBar, true);
     gui.HealthBars = {Ref<ProgressBarWidget>(levelBar), Ref<ProgressBarWidget>(s.playerBar.bar)};
     for (int i = 0; i < 3; ++i) {
@@ -210,52 +120,21 @@ Screens BuildScreens(GUIManager& gui) {
     });
 
     // --- full-screen panels, over the display ---
-    GameObject* screens = Canvas_("Screens", 10);
-
-    GameObject* start = Panel(*screens, "StartScreen", Color(0.05f, 0.15f, 0.3f, 0.45f), true);
-    Label(*start, "Title", "ISLE RUSH", {0.5f, 0.5f}, {0, 300}, {500, 120}, 84, Palette::Get().gold->color);
-    Label(*start, "Hint", "Press, drag to aim, release to throw", {0.5f, 0.5f}, {0, 200}, {500, 60}, 26);
-    Label(*start, "PassedCaption", "levels passed", {0.5f, 0.5f}, {0, -330}, {300, 40}, 24);
-    gui.LevelTxt = Ref<TextLabel>(Label(*start, "LevelTxt", "0", {0.5f, 0.5f}, {0, -290}, {200, 50}, 40));
-    s.startButton = BigButton(*start, "PlayButton", "PLAY", ui::StartButton, -120);
-    auto* fadeStart = s.startButton->gameObject()->AddComponent<FadeOutScreenButton>();
-    s.startButton->onClick.AddListener([ref = Ref<FadeOutScreenButton>(fadeStart)] {
-        if (ref) ref->ButtonAction(false);
-    });
-    gui.CanvasStartScreen = Ref<GameObject>(start);
-
-    GameObject* card = Panel(*screens, "LevelCard", Color(0.05f, 0.15f, 0.3f, 0.35f), false);
-    Label(*card, "Title", "READY?", {0.5f, 0.5f}, {0, 220}, {500, 100}, 70, Palette::Get().gold->color);
-    s.levelButton = BigButton(*card, "GoButton", "GO", ui::StartButton, -120);
-    auto* fadeLevel = s.levelButton->gameObject()->AddComponent<FadeOutScreenLevel>();
-    s.levelButton->onClick.AddListener([ref = Ref<FadeOutScreenLevel>(fadeLevel)] {
-        if (ref) ref->ButtonAction(false);
-    });
-    gui.CanvasLevelScreen = Ref<GameObject>(card);
-
-    // Nothing in the game hides the won and death screens; their buttons do, before the level card.
-    GameObject* won = Panel(*screens, "WonScreen", Color(0.1f, 0.3f, 0.1f, 0.55f), false);
-    Label(*won, "Title", "LEVEL CLEARED!", {0.5f, 0.5f}, {0, 220}, {520, 100}, 62, Palette::Get().gold->color);
-    s.continueButton = BigButton(*won, "ContinueButton", "CONTINUE", ui::ContinueButton, -120);
-    s.continueButton->onClick.AddListener([] {
-        if (GUIManager* g = GUIManager::Instance()) g->SetWonScreen(false);
-        if (MyGameManager* m = MyGameManager::Instance()) m->GoToNextLevel();
-    });
-    gui.CanvasWonScreen = Ref<GameObject>(won);
-
-    GameObject* death = Panel(*screens, "DeathScreen", Color(0.3f, 0.05f, 0.05f, 0.55f), false);
-    Label(*death, "Title", "BEATEN TO IT!", {0.5f, 0.5f}, {0, 220}, {520, 100}, 62);
-    s.retryButton = BigButton(*death, "RetryButton", "RETRY", ui::RetryButton, -120);
-    s.retryButton->onClick.AddListener([] {
-        if (GUIManager* g = GUIManager::Instance()) g->SetDeathScreen(false, 0);
-        if (MyGameManager* m = MyGameManager::Instance()) m->RestartLevel();
-    });
-    gui.DeathScreen = Ref<GameObject>(death);
+    GameObject* screens = ScreensCanvas();
+    const Color gold = Palette::Get().gold->color;
+    StartLook look;
+    look.title = "ISLE RUSH";
+    look.titleColor = gold;
+    look.lines = {{"Hint", "Press, drag to aim, release to throw", 200, 26, 60, 500}};
+    s.startButton = AddStartScreen(*screens, gui, look).button;
+    s.levelButton = AddLevelCard(*screens, gui, "READY?").button;
+    s.continueButton = AddWonScreen(*screens, gui, "LEVEL CLEARED!", 62).button;
+    s.retryButton = AddDeathScreen(*screens, gui, "BEATEN TO IT!", 62).button;
 
     GameObject* finish = Panel(*screens, "FinishScreen", Color(0.2f, 0.15f, 0.35f, 0.55f), false);
-    Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, Palette::Get().gold->color);
+    Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, gold);
     Label(*finish, "Hint", "Knock the enemies down to clear the level", {0.5f, 0.5f}, {0, 170}, {500, 60}, 24);
-    s.againButton = BigButton(*finish, "AgainButton", "AGAIN", ui::StartButton, -120);
+    s.againButton = BigButton(*finish, "AgainButton", "AGAIN", colors::Play, -120);
     // On the canvas, not the hidden panel, so it hears the level end.
     auto* finishScreen = screens->AddComponent<FinishScreen>([&](FinishScreen& f) { f.panel = Ref<GameObject>(finish); });
     s.againButton->onClick.AddListener([ref = Ref<FinishScreen>(finishScreen)] {

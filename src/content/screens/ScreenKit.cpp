@@ -1,0 +1,202 @@
+#include "content/screens/ScreenKit.h"
+
+#include <string>
+
+#include "content/LevelSounds.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/TextLabel.h"
+#include "engine/World.h"
+#include "framework/ProgressBarWidget.h"
+#include "framework/RadialProgressBar.h"
+#include "game/core/MyGameManager.h"
+#include "game/ui/FadeOutScreenButton.h"
+#include "game/ui/FadeOutScreenLevel.h"
+#include "game/ui/GUIManager.h"
+
+namespace isle::screens {
+
+void BarFill::LateUpdate() {
+    if (!fill) return;
+    if (bar) fill->SetFillAmount(bar->BarProgress);
+    else if (radial) fill->SetFillAmount(radial->BarProgress);
+}
+
+void StackChildren::LateUpdate() {
+    float y = -step * 0.5f;
+    for (Transform* child : transform()->Children()) {
+        if (!child->gameObject()->activeSelf()) continue;
+        if (auto* r = child->gameObject()->GetComponent<RectTransform>()) r->anchoredPosition.y = y;
+        y -= step;
+    }
+}
+
+GameObject* Element(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* go = World::Require().CreateObject(std::move(name), parent.transform());
+    go->AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = anchor;
+        r.anchorMax = anchor;
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+    });
+    return go;
+}
+
+GameObject* CanvasObject(std::string name, int order) {
+    GameObject* go = World::Require().CreateObject(std::move(name));
+    go->AddComponent<Canvas>([&](Canvas& c) {
+        c.sortingOrder = order;
+        c.referenceResolution = kReference;
+    });
+    go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+    return go;
+}
+
+Image* Fill(GameObject& go, Color color, bool catchesTaps) {
+    return go.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.raycastTarget = catchesTaps;
+    });
+}
+
+TextLabel* Label(GameObject& parent, std::string name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
+                 float fontSize, Color color) {
+    GameObject* go = Element(parent, std::move(name), anchor, position, size);
+    return go->AddComponent<TextLabel>([&](TextLabel& t) {
+        t.text = std::move(text);
+        t.fontSize = fontSize;
+        t.color = color;
+        t.bold = true;
+        t.outlineColor = Color(0, 0, 0, 0.6f);
+        t.outlineWidth = 2;
+    });
+}
+
+GameObject* Panel(GameObject& canvas, std::string name, Color tint, bool shown) {
+    GameObject* go = World::Require().CreateObject(std::move(name), canvas.transform());
+    go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+    Fill(*go, tint, true);
+    go->AddComponent<CanvasGroup>([&](CanvasGroup& g) { g.alpha = shown ? 1.f : 0.f; });
+    if (!shown) go->SetActive(false);
+    return go;
+}
+
+Button* MakeButton(GameObject& parent, std::string name, std::string text, Color color, Vec2 anchor, Vec2 position,
+                   Vec2 size, float fontSize) {
+    GameObject* go = Element(parent, std::move(name), anchor, position, size);
+    Fill(*go, color, true);
+    Label(*go, "Text", std::move(text), {0.5f, 0.5f}, {0, 0}, size, fontSize);
+    auto* button = go->AddComponent<Button>();
+    ClickOnTap(*button);
+    return button;
+}
+
+Button* BigButton(GameObject& panel, std::string name, std::string text, Color color, float y) {
+    return MakeButton(panel, std::move(name), std::move(text), color, {0.5f, 0.5f}, {0, y}, {320, 110}, 46);
+}
+
+Image* BarImage(GameObject& back, Color color, Vec2 size) {
+    GameObject* fillGo = Element(back, "Fill", {0, 0.5f}, {size.x * 0.5f, 0}, size);
+    Image* fill = Fill(*fillGo, color);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    return fill;
+}
+
+ProgressBarWidget* Bar(GameObject& parent, std::string name, std::string playerID, Color color, Vec2 at, Vec2 size,
+                       bool withNumbers) {
+    GameObject* back = Element(parent, std::move(name), {0.5f, 1.f}, at, size);
+    Fill(*back, colors::BarBack);
+    Image* fill = BarImage(*back, color, size);
+    if (withNumbers) Label(*back, "Numbers", "", {0.5f, 0.5f}, {0, 0}, size, size.y * 0.8f);
+    auto* bar = back->AddComponent<ProgressBarWidget>([&](ProgressBarWidget& b) { b.PlayerID = std::move(playerID); });
+    back->AddComponent<BarFill>([&](BarFill& f) {
+        f.bar = Ref<ProgressBarWidget>(bar);
+        f.fill = Ref<Image>(fill);
+    });
+    return bar;
+}
+
+GameObject* HudCanvas(GUIManager& gui) {
+    GameObject* hud = CanvasObject("HUD", 0);
+    gui.HUDMainCanvas = Ref<Canvas>(hud->GetComponent<Canvas>());
+    gui.HUDCVGrp = Ref<CanvasGroup>(hud->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; }));
+    return hud;
+}
+
+GameObject* ScreensCanvas() { return CanvasObject("Screens", 10); }
+
+namespace {
+TextLabel* Title(GameObject& panel, std::string text, float y, Vec2 size, float fontSize, Color color) {
+    return Label(panel, "Title", std::move(text), {0.5f, 0.5f}, {0, y}, size, fontSize, color);
+}
+}  // namespace
+
+FlowScreen AddStartScreen(GameObject& canvas, GUIManager& gui, const StartLook& look) {
+    FlowScreen s;
+    s.panel = Panel(canvas, "StartScreen", colors::StartTint, true);
+    s.title = Title(*s.panel, look.title, look.titleY, {520, 120}, look.titleSize, look.titleColor);
+    for (const Line& l : look.lines) Label(*s.panel, l.name, l.text, {0.5f, 0.5f}, {0, l.y}, {l.width, l.height}, l.fontSize);
+    Label(*s.panel, "PassedCaption", "levels passed", {0.5f, 0.5f}, {0, look.passedY - 40}, {300, 40}, 24);
+    gui.LevelTxt = Ref<TextLabel>(Label(*s.panel, "LevelTxt", "0", {0.5f, 0.5f}, {0, look.passedY}, {200, 50}, 40));
+    s.button = BigButton(*s.panel, "PlayButton", "PLAY", colors::Play, look.buttonY);
+    auto* fade = s.button->gameObject()->AddComponent<FadeOutScreenButton>();
+    s.button->onClick.AddListener([ref = Ref<FadeOutScreenButton>(fade)] {
+        if (ref) ref->ButtonAction(false);
+    });
+    gui.CanvasStartScreen = Ref<GameObject>(s.panel);
+    return s;
+}
+
+FlowScreen AddLevelCard(GameObject& canvas, GUIManager& gui, std::string title, float buttonY) {
+    FlowScreen s;
+    s.panel = Panel(canvas, "LevelCard", colors::CardTint, false);
+    s.title = Title(*s.panel, std::move(title), 220, {500, 100}, 70, colors::Gold);
+    s.button = BigButton(*s.panel, "GoButton", "GO", colors::Play, buttonY);
+    auto* fade = s.button->gameObject()->AddComponent<FadeOutScreenLevel>();
+    s.button->onClick.AddListener([ref = Ref<FadeOutScreenLevel>(fade)] {
+        if (ref) ref->ButtonAction(false);
+    });
+    gui.CanvasLevelScreen = Ref<GameObject>(s.panel);
+    return s;
+}
+
+namespace {
+FlowScreen EndScreen(GameObject& canvas, std::string name, Color tint, std::string title, float titleSize, Color titleColor,
+                     std::string subtitle) {
+    FlowScreen s;
+    s.panel = Panel(canvas, std::move(name), tint, false);
+    s.title = Title(*s.panel, std::move(title), 220, {520, 100}, titleSize, titleColor);
+    if (!subtitle.empty()) Label(*s.panel, "Sub", std::move(subtitle), {0.5f, 0.5f}, {0, 150}, {520, 40}, 24);
+    return s;
+}
+}  // namespace
+
+FlowScreen AddWonScreen(GameObject& canvas, GUIManager& gui, std::string title, float titleSize, std::string subtitle) {
+    FlowScreen s = EndScreen(canvas, "WonScreen", colors::WonTint, std::move(title), titleSize, colors::Gold, std::move(subtitle));
+    s.button = BigButton(*s.panel, "ContinueButton", "CONTINUE", colors::Continue, -120);
+    s.button->onClick.AddListener([] {
+        if (GUIManager* g = GUIManager::Instance()) g->SetWonScreen(false);
+        if (MyGameManager* m = MyGameManager::Instance()) m->GoToNextLevel();
+    });
+    gui.CanvasWonScreen = Ref<GameObject>(s.panel);
+    return s;
+}
+
+FlowScreen AddDeathScreen(GameObject& canvas, GUIManager& gui, std::string title, float titleSize, std::string subtitle) {
+    FlowScreen s =
+        EndScreen(canvas, "DeathScreen", colors::DeathTint, std::move(title), titleSize, Color::White(), std::move(subtitle));
+    s.button = BigButton(*s.panel, "RetryButton", "RETRY", colors::Retry, -120);
+    s.button->onClick.AddListener([] {
+        if (GUIManager* g = GUIManager::Instance()) g->SetDeathScreen(false, 0);
+        if (MyGameManager* m = MyGameManager::Instance()) m->RestartLevel();
+    });
+    gui.DeathScreen = Ref<GameObject>(s.panel);
+    return s;
+}
+
+}  // namespace isle::screens
