@@ -24,15 +24,26 @@ private:
     bool spawned_ = false;
 };
 
-// Life points of a spawned object; a spawner revives it to full when it comes out of the pool.
+// Life points of a spawned object or a character; a spawner revives it to full when it comes out of
+// the pool. A touch that damages it may leave it invincible for a moment.
 class Health : public Component {
 public:
     float MaximumHealth = 1;
     float CurrentHealth = 1;
 
-    void Revive() { CurrentHealth = MaximumHealth; }
+    void Revive() {
+        CurrentHealth = MaximumHealth;
+        invincibleUntil_ = 0;
+    }
     void Damage(float amount) { CurrentHealth = CurrentHealth > amount ? CurrentHealth - amount : 0; }
+    // Damage that leaves it untouchable for `invincibility` seconds of game time; none while it is.
+    // False when nothing was taken.
+    bool Damage(float amount, float invincibility);
+    bool Invulnerable() const;
     bool IsDead() const { return CurrentHealth <= 0; }
+
+private:
+    double invincibleUntil_ = 0;
 };
 
 }  // namespace isle
