@@ -1,6 +1,7 @@
 #include "framework/Coin.h"
 
 #include "engine/GameObject.h"
+#include "framework/FeedbackPlayer.h"
 #include "framework/GameEvent.h"
 #include "physics/Collider.h"
 
@@ -22,6 +23,7 @@ bool Coin::PickUp(GameObject* picker) {
     // Hidden first, so a second contact in the same step cannot count it twice.
     if (!isActiveAndEnabled() || !IsPlayer(picker)) return false;
     gameObject()->SetActive(false);
+    if (PickUpFeedback) PickUpFeedback->PlayFeedbacks(transform()->Position(), 1);
     PointsEvent::Trigger(PointsMethods::AddCoin, PointsToAdd);
     return true;
 }

@@ -60,6 +60,8 @@ TEST(RaceContacts, EveryPairTheRulesReactToStillMeetsAndOnlyIdlePairsAreKeptApar
         {"a weapon's body rests on the ground", weaponBody, Tagged("Ground"), true},
         {"a weapon sets a bomb off", weaponBody, With<ExlpodeMe>(), true},
         {"a weapon goes through an island's goal", weaponBody, Named("Goal"), true},
+        {"a weapon flies through a coin", weaponHit, Tagged("Coin"), true},
+        {"a falling bone passes a coin", bone, Tagged("Coin"), false},
         {"a thrower jumps at the marker", Tagged("Player"), Tagged("Jump"), true},
         {"a falling bone lands on the ground", bone, Tagged("Ground"), true},
         {"a falling bone strikes a weapon", bone, weaponBody, true},

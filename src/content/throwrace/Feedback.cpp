@@ -80,6 +80,16 @@ FeedbackPlayer* AddGoalFeedback(GameObject& owner) {
     });
 }
 
+FeedbackPlayer* AddCoinFeedback(GameObject& owner) {
+    ParticleSystem* glints = Sparks(owner, "CoinGlints", Palette::Get().coinFace->color, 3.f, 0.2f);
+    return owner.AddComponent<FeedbackPlayer>([&](FeedbackPlayer& fb) {
+        fb.AddStep<FeedbackParticleBurst>([&](FeedbackParticleBurst& b) {
+            b.Particles = Ref<ParticleSystem>(glints);
+            b.Count = 16;
+        });
+    });
+}
+
 FeedbackPlayer* AddSoundFeedback(GameObject& owner, const char* clip) {
     return owner.AddComponent<FeedbackPlayer>(
         [&](FeedbackPlayer& fb) { fb.AddStep<FeedbackSound>([&](FeedbackSound& s) { s.Clip = clip; }); });

@@ -29,6 +29,8 @@ namespace sounds = ::isle::sounds;
 FeedbackPlayer* AddHitFeedback(GameObject& owner, Renderer* flash);
 FeedbackPlayer* AddExplosionFeedback(GameObject& owner);
 FeedbackPlayer* AddGoalFeedback(GameObject& owner);
+// Gold glints where a coin was taken (its chime comes with the coin count's own sound).
+FeedbackPlayer* AddCoinFeedback(GameObject& owner);
 FeedbackPlayer* AddSoundFeedback(GameObject& owner, const char* clip);
 
 }  // namespace isle::throwrace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,13 @@
 #include "content/throwrace/Shapes.h"
 #include "engine/Animator.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Time.h"
 #include "engine/World.h"
+#include "framework/Coin.h"
+#include "framework/FeedbackPlayer.h"
 #include "game/camera/SetColor.h"
 #include "game/combat/DoActionOnEnterMM.h"
+#include "game/combat/ProjectileMath.h"
 #include "game/enemies/ExlpodeMe.h"
 #include "game/enemies/RagdollScript.h"
 #include "physics/Physics.h"
@@ -176,6 +181,76 @@ void BuildEnemy(GameObject& root) {
     zone->AddComponent<ZoneWhileStanding>([&](ZoneWhileStanding& z) { z.ragdoll = Ref<RagdollScript>(ragdoll); });
 }
 
+// --- coins ---------------------------------------------------------------------------------------
+
+// Turns the coin about the vertical, so its face catches the light.
+class CoinSpin : public Component {
+public:
+    float degreesPerSecond = 180;
+    void Update() override {
+        Vec3 e = transform()->LocalEulerAngles();
+        transform()->SetLocalEulerAngles({e.x, e.y + degreesPerSecond * Time::DeltaTime(), e.z});
+    }
+};
+
+// A taken coin hides; when its island comes back from the pool, every coin on it is there again.
+class CoinsBack : public Component {
+public:
+    void OnEnable() override {
+        std::vector<Coin*>& coins = coins_;
+        coins.clear();
+        gameObject()->GetComponentsInChildren<Coin>(coins, true);
+        for (Coin* c : coins)
+            if (!c->gameObject()->activeSelf()) c->gameObject()->SetActive(true);
+    }
+
+private:
+    std::vector<Coin*> coins_;
+};
+
+void BuildCoin(GameObject& root) {
+    const Palette& p = Palette::Get();
+    root.tag = "Coin";
+    root.layer = layers::Coin;
+    // Wider than the coin, so a throw that passes close takes it.
+    root.AddComponent<SphereCollider>([](SphereCollider& c) {
+        c.radius = 0.6f;
+        c.isTrigger = true;
+    });
+    root.AddComponent<Coin>([](Coin& c) { c.PointsToAdd = kCoinValue; });
+    GameObject* spin = Child(root, "Spin");
+    spin->AddComponent<CoinSpin>();
+    // Stood on its edge, facing the throwers; a raised face on either side reads as a coin.
+    GameObject* disc = Shape(*spin, "Disc", Mesh::Cylinder(), p.coin, {0, 0, 0}, {0.95f, 0.06f, 0.95f});
+    disc->transform()->SetLocalEulerAngles({90, 0, 0});
+    GameObject* face = Shape(*spin, "Face", Mesh::Cylinder(), p.coinFace, {0, 0, 0}, {0.68f, 0.08f, 0.68f});
+    face->transform()->SetLocalEulerAngles({90, 0, 0});
+}
+
+// The player's hand when a throw leaves it, relative to where the player stands, facing the aim.
+constexpr Vec3 kLaunchFromStand{0.3f, 1.9f, 0.75f};
+// Enemies are aimed at the chest, bombs at their middle.
+constexpr float kChestHeight = 1.4f;
+constexpr float kBombMiddle = 0.45f;
+
+// One coin on the player's throw at each target; neighbours sit at different points of their arcs,
+// so two coins never crowd one throw.
+void Coins(GameObject& island, std::initializer_list<Vec3> targets) {
+    FeedbackPlayer* glints = AddCoinFeedback(island);
+    island.AddComponent<CoinsBack>();
+    int i = 0;
+    for (Vec3 target : targets) {
+        GameObject* c = CoinPrefab()->Instantiate(island.transform());
+        c->transform()->SetLocalPosition(OnPlayersThrow(target, i % 2 == 0 ? 0.5f : 0.62f));
+        c->GetComponent<Coin>()->PickUpFeedback = Ref<FeedbackPlayer>(glints);
+        ++i;
+    }
+}
+
+// Throws come down on the aim surface at the enemies' depth, wherever the enemy stands behind it.
+Vec3 Chest(float x) { return {x, kChestHeight, island::EnemyZ}; }
+Vec3 BombAt(float x) { return {x, kBombMiddle, island::EnemyZ}; }
+
 // --- props ---------------------------------------------------------------------------------------
 
 void BuildBomb(GameObject& root) {
@@ -296,6 +371,7 @@ void BuildPair(GameObject& root) {
     Enemy(root, {1.5f, 0, island::EnemyZ - 0.4f});
     Palm(root, {-7.5f, 0, 8.5f}, 3.5f);
     Palm(root, {7.2f, 0, -3.f}, 2.8f);
+    Coins(root, {Chest(-2.5f), Chest(1.5f)});
 }
 
 void BuildShielded(GameObject& root) {
@@ -304,6 +380,7 @@ void BuildShielded(GameObject& root) {
     Enemy(root, {0.5f, 0, island::EnemyZ + 0.3f});
     Shield(root, {0.5f, 0, island::EnemyZ - 1.4f});
     Palm(root, {7.5f, 0, 7.5f}, 3.2f);
+    Coins(root, {Chest(-3.f), Chest(0.5f)});
 }
 
 void BuildBombs(GameObject& root) {
@@ -312,6 +389,7 @@ void BuildBombs(GameObject& root) {
     Enemy(root, {2.f, 0, island::EnemyZ});
     Bomb(root, {-1.f, 0, island::EnemyZ - 0.3f});
     Bomb(root, {4.f, 0, island::EnemyZ + 0.5f});
+    Coins(root, {Chest(-3.5f), BombAt(-1.f), Chest(2.f)});
 }
 
 void BuildWall(GameObject& root) {
@@ -321,6 +399,7 @@ void BuildWall(GameObject& root) {
     Enemy(root, {3.f, 0, island::EnemyZ + 0.4f});
     Obstacle(root, {-1.f, 0, island::EnemyZ - 2.2f}, {5.f, 0.9f, 0.8f});
     Palm(root, {-7.8f, 0, 0.f}, 3.f);
+    Coins(root, {Chest(-4.f), Chest(-0.5f), Chest(3.f)});
 }
 
 void BuildCrowd(GameObject& root) {
@@ -331,6 +410,7 @@ void BuildCrowd(GameObject& root) {
     Enemy(root, {3.5f, 0, island::EnemyZ + 0.5f});
     Shield(root, {-2.f, 0, island::EnemyZ - 1.2f});
     Bomb(root, {-0.5f, 0, island::EnemyZ + 0.2f});
+    Coins(root, {Chest(-4.5f), Chest(1.f), Chest(3.5f)});
 }
 
 void BuildFort(GameObject& root) {
@@ -343,6 +423,7 @@ void BuildFort(GameObject& root) {
     Obstacle(root, {0.f, 0, island::EnemyZ - 2.5f}, {2.f, 1.1f, 1.f});
     Bomb(root, {1.6f, 0, island::EnemyZ + 0.3f});
     Bomb(root, {-1.6f, 0, island::EnemyZ + 0.3f});
+    Coins(root, {Chest(-3.f), BombAt(-1.6f), Chest(3.f)});
 }
 
 // The heavier islands of later levels keep their enemies out on the flanks, away from the middle
@@ -360,6 +441,7 @@ void BuildCamp(GameObject& root) {
     Flanks(root, {4.4f, 7.f}, island::EnemyZ);
     Shield(root, {0.f, 0, island::EnemyZ - 1.2f});
     Palm(root, {0.5f, 0, 9.5f}, 3.4f);
+    Coins(root, {Chest(-7.f), Chest(-4.4f), Chest(4.4f), Chest(7.f)});
 }
 
 void BuildBarracks(GameObject& root) {
@@ -368,6 +450,7 @@ void BuildBarracks(GameObject& root) {
     Shield(root, {0.f, 0, island::EnemyZ - 1.2f});
     Shield(root, {-5.8f, 0, island::EnemyZ - 1.4f});
     Obstacle(root, {5.8f, 0, island::EnemyZ - 2.2f}, {3.f, 0.8f, 0.8f});
+    Coins(root, {Chest(-7.9f), Chest(-3.6f), Chest(3.6f), Chest(5.8f), Chest(7.9f)});
 }
 
 void BuildKeep(GameObject& root) {
@@ -378,6 +461,7 @@ void BuildKeep(GameObject& root) {
     Shield(root, {-3.6f, 0, island::EnemyZ - 1.4f});
     Shield(root, {3.6f, 0, island::EnemyZ - 1.4f});
     Obstacle(root, {-6.9f, 0, island::EnemyZ - 2.2f}, {2.4f, 0.9f, 0.8f});
+    Coins(root, {Chest(-5.8f), Chest(-3.6f), Chest(3.6f), Chest(5.8f), Chest(7.9f)});
 }
 
 void BuildCitadel(GameObject& root) {
@@ -389,6 +473,7 @@ void BuildCitadel(GameObject& root) {
     Shield(root, {3.6f, 0, island::EnemyZ - 1.4f});
     Obstacle(root, {-6.9f, 0, island::EnemyZ - 2.2f}, {2.4f, 1.f, 0.8f});
     Obstacle(root, {6.9f, 0, island::EnemyZ - 2.2f}, {2.4f, 1.f, 0.8f});
+    Coins(root, {Chest(-7.9f), Chest(-5.8f), Chest(-3.6f), Chest(3.6f), Chest(5.8f), Chest(7.9f)});
 }
 
 }  // namespace
@@ -396,6 +481,27 @@ void BuildCitadel(GameObject& root) {
 PrefabRef EnemyPrefab() {
     static const PrefabRef prefab = MakePrefab("Enemy", BuildEnemy, "Enemy");
     return prefab;
+}
+
+PrefabRef CoinPrefab() {
+    static const PrefabRef prefab = MakePrefab("Coin", BuildCoin, "Coin");
+    return prefab;
+}
+
+Vec3 OnPlayersThrow(Vec3 target, float along) {
+    const Vec3 stand{kLaneX[kPlayerLane], 0, island::StandZ};
+    Vec3 ahead = target - stand;
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    const Vec3 right{ahead.z, 0, -ahead.x};
+    const Vec3 from = stand + right * kLaunchFromStand.x + Vec3(0, kLaunchFromStand.y, 0) + ahead * kLaunchFromStand.z;
+    const float g = glm::length(Physics::Gravity()) > 0 ? glm::length(Physics::Gravity()) : 9.81f;
+    const std::optional<Vec3> v = ProjectileMath::LaunchVelocity(from, target, 45, g);
+    if (!v) return glm::mix(from, target, along);
+    const Vec3 planar = target - from;
+    const float reach = std::sqrt(planar.x * planar.x + planar.z * planar.z);
+    const float t = along * reach / std::sqrt(v->x * v->x + v->z * v->z);
+    return from + *v * t + Vec3(0, -0.5f * g * t * t, 0);
 }
 
 PrefabRef BombPrefab() {

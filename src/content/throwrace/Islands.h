@@ -1,12 +1,13 @@
 #pragma once
 // The islands of the race (the section templates) and what stands on them: ragdoll enemies,
-// shields, obstacles, bombs, the section goal and the jump marker in the gap after it.
+// shields, obstacles, bombs, coins, the section goal and the jump marker in the gap after it.
 //
 // Every island keeps the layout the level builder and the throwers rely on: the stand point is its
 // first child, the ground its second and the aim point its third.
 
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Prefab.h"
 
 namespace isle::throwrace {
@@ -31,6 +32,12 @@ inline constexpr int kPlayerLane = 1;
 PrefabRef EnemyPrefab();
 // A bomb that blows up when a weapon touches it, setting off neighbours and knocking enemies down.
 PrefabRef BombPrefab();
+// A spinning gold coin, tagged "Coin", that the player's thrown weapon takes as it flies through.
+PrefabRef CoinPrefab();
+inline constexpr int kCoinValue = 1;
+// Where the player's throw at `target` (in an island's frame) passes `along` of the way there: the
+// throw leaves the player's hand in its lane at the game's fixed 45 degrees.
+Vec3 OnPlayersThrow(Vec3 target, float along);
 
 // The island templates, in the order the level table refers to them.
 enum class IslandKind { Pair, Shielded, Bombs, Wall, Crowd, Fort, Camp, Barracks, Keep, Citadel, Count };

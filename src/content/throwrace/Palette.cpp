@@ -34,6 +34,8 @@ const Palette& Palette::Get() {
         m.feverGlow = Material::Create("FeverGlow", Color::FromBytes(255, 80, 200), ShaderKind::Unlit);
         m.spark = Material::Create("Spark", Color::FromBytes(255, 230, 120), ShaderKind::Unlit);
         m.gold = Material::Create("Gold", Color::FromBytes(255, 200, 40));
+        m.coin = Material::Create("Coin", Color::FromBytes(240, 170, 20));
+        m.coinFace = Material::Create("CoinFace", Color::FromBytes(255, 225, 90));
         return m;
     }();
     return p;

@@ -12,7 +12,7 @@ struct Palette {
     MaterialRef enemySkin, enemyCloth, playerCloth, skin, hair;
     MaterialRef opponentCloth[3];
     MaterialRef shield, obstacle, bomb, bombPart, goal, marker, cursor, reticle, arc;
-    MaterialRef metal, handle, feverGlow, spark, gold;
+    MaterialRef metal, handle, feverGlow, spark, gold, coin, coinFace;
 
     // Built once for the program; every scene copy refers to the same ones.
     static const Palette& Get();

@@ -32,6 +32,8 @@ void SetRaceLayerMatrix(World& world) {
     PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
     physics.IgnoreLayerCollision(layers::Ragdoll, layers::ScoringZone);
     for (int layer = 0; layer < 32; ++layer) physics.IgnoreLayerCollision(layers::AimSurface, layer);
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != layers::Default) physics.IgnoreLayerCollision(layers::Coin, layer);
 }
 
 }  // namespace isle::throwrace

@@ -38,6 +38,7 @@
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/LevelCoinReward.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/CrownCntrl.h"
 #include "game/ui/PlayerUIMgr.h"
@@ -255,6 +256,7 @@ void BuildThrowRaceScene(World& world) {
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));
     AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();
+    managers->AddComponent<LevelCoinReward>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });
 
     GameObject* poolRoot = world.CreateObject("Pool");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Console.h"
+#include "framework/Coin.h"
 #include "framework/FeedbackPlayer.h"
 #include "framework/GameEvent.h"
 #include "game/combat/ThrowController.h"
@@ -50,6 +51,10 @@ void WeaponTrigger::OnTriggerEnter(Collider* other) {
         GameEvent::Trigger(events::CASTLECAM);
     } else if (hit.CompareTag("INCASTLE")) {
         if (thrower) thrower->WeaponStartPull(true);
+    } else if (hit.CompareTag("Coin")) {
+        // The player's throw takes the coin for the player; the opponents' throws pass through.
+        Coin* coin = hit.GetComponent<Coin>();
+        if (coin && thrower && thrower->IsPlayer()) coin->PickUp(thrower->gameObject());
     }
 }
 

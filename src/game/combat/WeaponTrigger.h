@@ -1,7 +1,7 @@
 #pragma once
 // The weapon's hit zone: by the tag of what it touches, a point for its thrower, a ragdoll knocked
-// down, a recall of the thrower's weapon, an effect, or the castle camera. Scoring hits fill the
-// player's fever gauge.
+// down, a recall of the thrower's weapon, an effect, the castle camera, or a coin for the player.
+// Scoring hits fill the player's fever gauge.
 
 #include "engine/GameObject.h"
 

@@ -70,6 +70,9 @@ void GUIManager::OnEvent(const PointsEvent& e) {
     if (e.PointsMethod != PointsMethods::AddCoin) return;
     // Coins count whether or not this scene shows them, so none are lost on the way to the store.
     coinsInt += e.Points;
+    // A reward paid once the level is over (the won level's coins, a chest) is kept at once: the
+    // level's own store may already have run in the same delivery.
+    if (levelOver_) StoreCoins();
     if (!coinsValue) return;
     coinsValue->text = std::to_string(coinsInt);
     Transform* t = coinsValue->transform();
@@ -77,7 +80,17 @@ void GUIManager::OnEvent(const PointsEvent& e) {
 }
 
 void GUIManager::OnEvent(const GameEvent& e) {
-    if (!e.Is(events::SectionCompleted)) return;
+    if (e.Is(events::SectionStart)) {
+        levelOver_ = false;
+    } else if (e.Is(events::SectionCompleted) || (e.Is(events::GameOver) && e.HasValue("Player"))) {
+        // A lost level keeps the coins picked up in it; stored now, they survive the player quitting
+        // at the death screen.
+        levelOver_ = true;
+        StoreCoins();
+    }
+}
+
+void GUIManager::StoreCoins() {
     Settings::SetInt(MyCoins_PPK, coinsInt);
     Settings::Save();
 }

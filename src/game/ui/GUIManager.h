@@ -58,7 +58,7 @@ public:
     void Start() override;
     // Runs inside the bus's delivery: coins.
     void OnEvent(const PointsEvent& e) override;
-    // Runs inside the bus's delivery: stores the coins when a level ends.
+    // Runs inside the bus's delivery: stores the coins when a level ends, won or lost.
     void OnEvent(const GameEvent& e) override;
 
     virtual void SetHUDActive(bool state);
@@ -97,9 +97,11 @@ public:
 private:
     void FadePanel(GameObject* panel, bool state, float delay);
     void FadeCanvas(bool state);
+    void StoreCoins();
 
     int coinsInt = 0;
     int LevelScoreInt = 0;
+    bool levelOver_ = false;  // from a level's end to the next start: coins added then are stored at once
     float _initialJoystickAlpha = 1;
     float _initialButtonsAlpha = 1;
     std::map<std::string, Ref<TextLabel>, std::less<>> TxtProgrValues;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
@@ -113,6 +116,39 @@ TEST(GUIManager, CoinsAreCountedAndStoredWhenALevelEnds) {
     }
     Screens next({.dataDir = data.path()});
     EXPECT_EQ(next.coins->text, "8");
+}
+
+// A level that ends, won or lost, keeps its coins in the store; coins paid once it is over (the won
+// level's reward, a chest) are kept at once, whichever listener hears the end first.
+TEST(GUIManager, CoinsOfALevelThatEndedAreKeptWonOrLost) {
+    struct Case {
+        const char* end;
+        std::optional<std::string> value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"SectionCompleted", "Player", true},
+        {"SectionCompleted", std::nullopt, true},  // the player reached the castle first
+        {"GameOver", "Player", true},
+        {"GameOver", "Bot", false},  // not the player's end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.end) + " " + c.value.value_or("(none)"));
+        Screens s;
+        PointsEvent::Trigger(PointsMethods::AddCoin, 2);
+        GameEvent end;
+        end.EventName = c.end;
+        if (c.value) end.EventValue = *c.value;
+        EventRaise(end);
+        EXPECT_EQ(s.w.settings().GetInt("MyCoins", -1), c.kept ? 2 : -1);
+        PointsEvent::Trigger(PointsMethods::AddCoin, 10);  // a reward after the end
+        EXPECT_EQ(s.w.settings().GetInt("MyCoins", -1), c.kept ? 12 : -1);
+        // Play again: coins are stored at the level's end only.
+        GameEvent::Trigger("SectionStart");
+        PointsEvent::Trigger(PointsMethods::AddCoin, 1);
+        EXPECT_EQ(s.w.settings().GetInt("MyCoins", -1), c.kept ? 12 : -1);
+        EXPECT_EQ(s.coins->text, "13");
+    }
 }
 
 TEST(GUIManager, APanelWithoutACanvasGroupSwitchesAtOnce) {
