@@ -218,6 +218,13 @@ TEST(RaceCoins, AWonLevelsRewardIsStoredAndTheCountSurvivesARestart) {
         EXPECT_EQ(stored, coins.added);
         EXPECT_GE(stored, reward->Reward(0) + throwrace::kCoinValue);
         EXPECT_EQ(race.HudCoins(), std::to_string(stored));
+        // The won screen counts up to everything the level brought once it is up.
+        ASSERT_TRUE(reward->RewardLabel);
+        TextLabel* count = reward->RewardLabel.Get();
+        ASSERT_TRUE(race.StepUntil([&] { return GUIManager::Instance()->CanvasWonScreen->activeInHierarchy(); }, 3));
+        EXPECT_EQ(count->text, "+0");
+        race.w.StepSeconds(2);
+        EXPECT_EQ(count->text, "+" + std::to_string(coins.added));
     }
     Race next({.dataDir = data.path()});
     next.w.Step();

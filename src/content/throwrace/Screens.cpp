@@ -72,6 +72,14 @@ RaceBar MakeRaceBar(GameObject& list, std::string playerID, std::string caption,
     });
     return out;
 }
+
+// A coin as the screens draw it: the coin's rim with its lighter face, as on the islands.
+void CoinIcon(GameObject& parent, Vec2 anchor, Vec2 at, float size) {
+    GameObject* icon = Element(parent, "CoinIcon", anchor, at, {size, size});
+    Fill(*icon, Palette::Get().coin->color);
+    GameObject* face = Element(*icon, "Face", {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
+    Fill(*face, Palette::Get().coinFace->color);
+}
 }  // namespace
 
 Screens BuildScreens(GUIManager& gui) {
@@ -98,8 +106,7 @@ Screens BuildScreens(GUIManager& gui) {
         gui.HealthBars.push_back(Ref<ProgressBarWidget>(s.opponentBars[i].bar));
     }
 
-    GameObject* coinIcon = Element(*hud, "CoinIcon", {0, 1}, {40, -200}, {36, 36});
-    Fill(*coinIcon, Palette::Get().gold->color);
+    CoinIcon(*hud, {0, 1}, {40, -200}, 36);
     gui.coinsValue = Ref<TextLabel>(Label(*hud, "Coins", "0", {0, 1}, {110, -200}, {90, 40}, 32));
     gui.coinsValue->alignment = TextAlignment::Left;
 
@@ -128,7 +135,12 @@ Screens BuildScreens(GUIManager& gui) {
     look.lines = {{"Hint", "Press, drag to aim, release to throw", 200, 26, 60, 500}};
     s.startButton = AddStartScreen(*screens, gui, look).button;
     s.levelButton = AddLevelCard(*screens, gui, "READY?").button;
-    s.continueButton = AddWonScreen(*screens, gui, "LEVEL CLEARED!", 62).button;
+    FlowScreen won = AddWonScreen(*screens, gui, "LEVEL CLEARED!", 62);
+    s.continueButton = won.button;
+    // The coins the level brought, counted up once the screen is up.
+    CoinIcon(*won.panel, {0.5f, 0.5f}, {-70, 40}, 60);
+    s.wonCoins = Label(*won.panel, "RewardCoins", "+0", {0.5f, 0.5f}, {40, 40}, {160, 80}, 64, gold);
+    s.wonCoins->alignment = TextAlignment::Left;
     s.retryButton = AddDeathScreen(*screens, gui, "BEATEN TO IT!", 62).button;
 
     GameObject* finish = Panel(*screens, "FinishScreen", Color(0.2f, 0.15f, 0.35f, 0.55f), false);

@@ -1,7 +1,8 @@
 #pragma once
 // The screens of the race and the heads-up display: start screen with its button, level card, won
-// screen with a continue button, death screen with a retry button, and the display with the level
-// pair, the "Level" and "Player1" bars, the coin count, the fever gauge and the leader's crown.
+// screen with the level's coins and a continue button, death screen with a retry button, and the
+// display with the level pair, the "Level" and "Player1" bars, the coin count, the fever gauge and
+// the leader's crown.
 
 #include <string>
 
@@ -56,6 +57,7 @@ struct Screens {
     Button* retryButton = nullptr;
     Button* againButton = nullptr;
     RadialProgressBar* feverGauge = nullptr;
+    TextLabel* wonCoins = nullptr;  // the won screen's count of the level's coins
 };
 
 // Makes the canvases and fills the screens manager's fields on `gui`.

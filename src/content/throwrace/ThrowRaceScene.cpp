@@ -256,7 +256,7 @@ void BuildThrowRaceScene(World& world) {
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));
     AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();
-    managers->AddComponent<LevelCoinReward>();
+    auto* reward = managers->AddComponent<LevelCoinReward>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });
 
     GameObject* poolRoot = world.CreateObject("Pool");
@@ -326,6 +326,7 @@ void BuildThrowRaceScene(World& world) {
     GameObject* guiGo = world.CreateObject("GUIManager");
     auto* gui = guiGo->AddComponent<GUIManager>();
     Screens screens = BuildScreens(*gui);
+    reward->RewardLabel = Ref<TextLabel>(screens.wonCoins);
 
     // --- throwers ---
     SharedAim aim{cursorGo->transform(), arc, screens.feverGauge};
