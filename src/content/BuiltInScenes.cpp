@@ -1,11 +1,14 @@
 #include "content/BuiltInScenes.h"
 
+#include "content/SceneNames.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Moments.h"
 #include "content/crowdrun/CrowdAutoPlayer.h"
 #include "content/crowdrun/CrowdRunScene.h"
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/demo/DemoScene.h"
+#include "content/menu/MenuAutoPlayer.h"
+#include "content/menu/MenuScene.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "content/tuberun/Moments.h"
 #include "content/tuberun/TubeAutoPlayer.h"
@@ -16,6 +19,7 @@ namespace isle {
 
 void RegisterBuiltInScenes(SceneRegistry& registry) {
     registry.Add("Demo", BuildDemoScene);
+    registry.Add(kMenuSceneName, SceneEntry{menu::BuildMenuScene, menu::AddMenuAutoPlayer, menu::MenuMoments()});
     registry.Add(throwrace::kSceneName,
                  SceneEntry{throwrace::BuildThrowRaceScene,
                             [](World& world) { world.CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>(); },

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/PlayerLook.h"
 #include "content/bombdrive/Arena.h"
 #include "content/bombdrive/Cars.h"
 #include "content/bombdrive/ComputerDriver.h"
@@ -129,7 +130,7 @@ void BuildBombDriveScene(World& world) {
     input->joystick = Ref<Joystick>(screens.joystick);
 
     // --- the people's cars: the screen's player, and a second one for a split screen ---
-    Car p1 = BuildCar(world, {"Player", "Player", Look::Get().playerCar, arena::PlayerStarts[0], true, true, View::Full});
+    Car p1 = BuildCar(world, {"Player", "Player", PlayerCloth(Look::Get().playerCar), arena::PlayerStarts[0], true, true, View::Full});
     p1.cam->gameObject()->tag = "MainCamera";
     Car p2 = BuildCar(world, {"Player2", "Player", Look::Get().playerCar2, arena::PlayerStarts[1], true, true, View::HalfBottom});
     p2.vehicle->readsPointer = false;

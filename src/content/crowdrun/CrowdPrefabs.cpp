@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/PlayerLook.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Shapes.h"
@@ -171,7 +172,8 @@ GameObject* BuildArena(World& world, int index, const CrowdLevel& level, std::ve
 }
 
 GameObject* BuildPlayerLeader(World& world) {
-    GameObject* go = Leader(world, "Player", "Player", L().player, kPlayerId, 1);
+    GameObject* go = Leader(world, "Player", "Player", PlayerCloth(L().player), kPlayerId, 1);
+    PutOnHat(*go, {0, 2.4f, 0}, 0.72f);
     go->AddComponent<NavMeshAgent>([](NavMeshAgent& a) {
         // Walked by the finger, not by the crowd: the agent only keeps it out of walls and obstacles.
         a.updateRotation = false;

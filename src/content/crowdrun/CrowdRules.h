@@ -21,6 +21,8 @@ class TimerWithProgress;
 namespace isle::crowdrun {
 
 inline constexpr const char* kSceneName = "CrowdRun";
+// The crowd run's level reached, apart from the other modes'.
+inline constexpr const char* kLevelKey = "MaxPassedLevel_CrowdRun";
 inline constexpr const char* kPlayerId = "Player1";
 inline constexpr int kBotLayer = 9;
 

@@ -79,7 +79,7 @@ void BuildCrowdRunScene(World& world) {
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
     managers->AddComponent<LevelAnalytics>();
-    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = "MaxPassedLevel_CrowdRun"; });
+    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = kLevelKey; });
     gm->LevelWonFeedBack = throwrace::AddSoundFeedback(*managers, "won");
     AddLevelFlowSounds(*managers);
     managers->AddComponent<LevelManager>();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/PlayerLook.h"
 #include "content/LevelSounds.h"
 #include "content/throwrace/Characters.h"
 #include "content/throwrace/Feedback.h"
@@ -170,8 +171,9 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const Rac
     const int opponent = lane < kPlayerLane ? lane : lane - 1;
     ThrowerParts parts = BuildThrowerFigure(player ? "Player" : kOpponentNames[opponent], player ? "Player" : "Opponent",
                                             {kLaneX[lane], 0, island::StandZ},
-                                            player ? p.playerCloth : p.opponentCloth[opponent]);
+                                            player ? PlayerCloth(p.playerCloth) : p.opponentCloth[opponent]);
     GameObject& root = *parts.root;
+    if (player) PutOnHat(*parts.head->gameObject(), {0, 0.2f, 0}, 0.46f);
 
     // Markers the thrower moves: the opponents' aim and the recall's curve point.
     GameObject* targetPoint = world.CreateObject(root.name + "TargetPoint");

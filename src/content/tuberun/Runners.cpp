@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/PlayerLook.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Shapes.h"
@@ -251,7 +252,8 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
     GameObject* hit = Child(*character, "HitBox");
     hit->tag = "Player";
     AddBox(*hit, {0.5f, 1.2f, 0.45f}, {0, 0.85f, 0}, true);
-    Figure f = BuildFigure(*character, Cloth(look.cloth), look.rankId);
+    Figure f = BuildFigure(*character, look.isAI ? Cloth(look.cloth) : PlayerCloth(Cloth(look.cloth)), look.rankId);
+    if (!look.isAI) PutOnHat(*f.head->gameObject(), {0, 0.18f, 0}, 0.42f);
     character->AddComponent<PlayerCheckCol>([&](PlayerCheckCol& c) {
         c.RagDoll = Ref<RagdollScript>(f.ragdoll);
         c.HeadRagDoll = Ref<Transform>(f.head);

@@ -1,0 +1,341 @@
+// The front door as a player meets it: the cards with each mode's level, a tap that brings up the
+// loading screen for that mode, the settings panel (name, sound, volume, a reset that asks first),
+// the looks worn afterwards by every mode's player, damaged settings, and the menu's own player.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "content/BuiltInScenes.h"
+#include "content/PlayerLook.h"
+#include "content/SceneNames.h"
+#include "content/autoplay/FrontDoor.h"
+#include "content/autoplay/Moments.h"
+#include "content/bombdrive/BombDriveScene.h"
+#include "content/crowdrun/CrowdRules.h"
+#include "content/menu/MenuAutoPlayer.h"
+#include "content/menu/MenuScene.h"
+#include "content/throwrace/ThrowRaceScene.h"
+#include "content/tuberun/TubeRunScene.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GuiSystem.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneLoading.h"
+#include "engine/Settings.h"
+#include "framework/SoundRequests.h"
+#include "game/core/MyGameManager.h"
+#include "game/ui/ChangeSceneAsync.h"
+#include "game/ui/MenuController.h"
+#include "game/ui/NameChange.h"
+#include "support/TestWorld.h"
+
+namespace isle {
+namespace {
+
+using menu::FrontDoor;
+
+struct Menu {
+    test::TestWorld w;
+    SceneRegistry registry;
+    std::vector<std::shared_ptr<SceneLoadOperation>> loads;
+
+    explicit Menu(test::TestWorldOptions o = {}, std::function<void(SettingsStore&)> before = {}) : w(o) {
+        if (before) before(w.settings());
+        RegisterBuiltInScenes(registry);
+        EXPECT_TRUE(registry.Build(kMenuSceneName, w.world()));
+    }
+    FrontDoor& door() { return *FrontDoor::Instance(); }
+    MenuController& mc() { return *door().menu; }
+
+    // Stands in for the shell: takes the loads the menu asks for.
+    void Serve() {
+        for (auto& op : w->GetSystem<SceneLoading>().TakeRequests()) loads.push_back(op);
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            w.Step();
+            Serve();
+        }
+        return done();
+    }
+    static bool Shown(GameObject* go) { return go && go->activeInHierarchy() && CanvasGroup::EffectiveAlpha(go) >= 0.99f; }
+    // Waits for the control's panel to be fully shown, then taps it as a finger would.
+    void Tap(Component* control) {
+        ASSERT_NE(control, nullptr);
+        GameObject* go = control->gameObject();
+        ASSERT_TRUE(StepUntil([&] { return Shown(go); }, 5)) << go->name << " never came up";
+        w.Tap(go->GetComponent<RectTransform>()->ScreenRect().center());
+    }
+    std::string Level(std::string_view scene) { return door().CardFor(scene)->level->text; }
+};
+
+TEST(Menu, TheStartMenuFadesInAndEachCardShowsTheLevelReachedInItsMode) {
+    Menu m({}, [](SettingsStore& s) {
+        s.SetInt(MyGameManager::MaxPassedLevel_PPK, 2);
+        s.SetInt(bombdrive::MaxPassedLevel_PPK, 5);
+        s.SetString(tuberun::kLevelKey, "seven");  // damaged: read as nothing stored
+        s.SetInt(crowdrun::kLevelKey, -4);         // below the first level
+        s.SetInt("MyCoins", 37);
+    });
+    m.w.Step();
+    EXPECT_LT(m.mc().startCanvasGrp->alpha, 0.1f);
+    m.w.StepSeconds(1.4f);
+    EXPECT_TRUE(Menu::Shown(m.mc().startMenu.Get()));
+
+    EXPECT_EQ(m.Level(throwrace::kSceneName), "LEVEL 3");
+    EXPECT_EQ(m.Level(tuberun::kSceneName), "LEVEL 1");
+    EXPECT_EQ(m.Level(bombdrive::kSceneName), "LEVEL 6");
+    EXPECT_EQ(m.Level(crowdrun::kSceneName), "LEVEL 1");
+    EXPECT_EQ(m.door().coins->text, "37");
+}
+
+TEST(Menu, ACardTapBringsUpTheLoadingScreenForThatModeWithItsProgress) {
+    for (const char* scene : {throwrace::kSceneName, tuberun::kSceneName, bombdrive::kSceneName, crowdrun::kSceneName}) {
+        SCOPED_TRACE(scene);
+        Menu m;
+        m.Tap(m.door().CardFor(scene)->button.Get());
+        ASSERT_TRUE(m.StepUntil([&] { return !m.loads.empty(); }, 3));
+        ASSERT_EQ(m.loads.size(), 1u);
+        SceneLoadOperation& op = *m.loads[0];
+        EXPECT_EQ(op.sceneName, scene);
+        EXPECT_TRUE(op.allowSceneActivation);  // no key to press on a phone: the mode comes in when ready
+        EXPECT_TRUE(Menu::Shown(m.mc().LoadingCanvas.Get()));
+
+        op.progress = 0.42f;
+        m.w.Step();
+        EXPECT_FLOAT_EQ(m.door().loadingFill->fillAmount, 0.42f);
+        EXPECT_EQ(m.door().loader->loadingText->text, "42%");
+
+        // The loading screen covers the cards: another tap asks for nothing more.
+        m.w.Tap(m.door().CardFor(throwrace::kSceneName)->button->GetComponent<RectTransform>()->ScreenRect().center());
+        m.w.StepSeconds(2);
+        m.Serve();
+        EXPECT_EQ(m.loads.size(), 1u);
+    }
+}
+
+TEST(Menu, TheSettingsPanelKeepsTheNameTheSoundAndTheVolume) {
+    Menu m;
+    m.Tap(m.door().settingsButton.Get());
+    FrontDoor& d = m.door();
+    EXPECT_EQ(d.nameField->text, "Player");
+
+    // The name: tap the field, clear it, type, confirm.
+    m.Tap(d.nameField.Get());
+    m.w.Step();
+    ASSERT_TRUE(d.nameField->isFocused());
+    for (int i = 0; i < 6; ++i) {
+        m.w.Key(Key::Backspace, true);
+        m.w.Step();
+        m.w.Key(Key::Backspace, false);
+        m.w.Step();
+    }
+    m.w->GetSystem<GuiSystem>().TypeText("Ana Lee");
+    m.w.Key(Key::Return, true);
+    m.w.Step();
+    m.w.Key(Key::Return, false);
+    m.w.Step();
+    EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), "Ana Lee");
+    EXPECT_EQ(m.w->Find("NameBadge")->transform()->Find("Name")->GetComponent<TextLabel>()->text, "Ana Lee");
+
+    // Sound off and on again.
+    m.Tap(d.soundButton.Get());
+    m.w.Step();
+    EXPECT_EQ(Settings::GetInt(SoundOn_PPK, 1), 0);
+    EXPECT_EQ(d.soundLabel->text, "SOUND: OFF");
+    EXPECT_FALSE(SoundSettings::Read(m.w.settings()).on);
+    m.Tap(d.soundButton.Get());
+    m.w.Step();
+    EXPECT_EQ(Settings::GetInt(SoundOn_PPK, 0), 1);
+
+    // Volume: two taps down from full, then a press on the bar a quarter of the way along.
+    m.Tap(d.volumeDown.Get());
+    m.w.Step();
+    m.Tap(d.volumeDown.Get());
+    m.w.Step();
+    EXPECT_FLOAT_EQ(Settings::GetFloat(MasterVolume_PPK, 1), 0.8f);
+    EXPECT_EQ(d.volumeLabel->text, "VOLUME 80%");
+    const Rect bar = d.volume->GetComponent<RectTransform>()->ScreenRect();
+    m.w.Press({bar.x + bar.width * 0.25f, bar.center().y});
+    m.w.Step();
+    m.w.Release();
+    m.w.Step();
+    EXPECT_NEAR(Settings::GetFloat(MasterVolume_PPK, 1), 0.25f, 0.01f);
+    EXPECT_EQ(d.volumeLabel->text, "VOLUME 25%");
+
+    // Back: the panel fades out and the start menu comes again.
+    m.Tap(d.settingsBack.Get());
+    EXPECT_TRUE(m.StepUntil([&] { return !m.mc().SettingsPanel->activeSelf() && Menu::Shown(m.mc().startMenu.Get()); }, 3));
+
+    // A new launch reads what was kept.
+    m.w.settings().Save();
+    m.w.ReopenSettings();
+    EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), "Ana Lee");
+    EXPECT_NEAR(Settings::GetFloat(MasterVolume_PPK, 1), 0.25f, 0.01f);
+}
+
+TEST(Menu, ResetAsksFirstAndOnlyAConfirmSendsEveryModeBackToTheFirstLevel) {
+    Menu m({}, [](SettingsStore& s) {
+        s.SetInt(MyGameManager::MaxPassedLevel_PPK, 4);
+        s.SetInt(tuberun::kLevelKey, 2);
+        s.SetInt(bombdrive::MaxPassedLevel_PPK, 3);
+        s.SetInt(crowdrun::kLevelKey, 1);
+        s.SetInt("MyCoins", 12);
+        s.Save();
+    });
+    FrontDoor& d = m.door();
+    m.Tap(d.settingsButton.Get());
+    m.Tap(d.resetButton.Get());
+    ASSERT_TRUE(m.StepUntil([&] { return Menu::Shown(d.confirmPanel.Get()); }, 2));
+    EXPECT_EQ(Settings::GetInt(MyGameManager::MaxPassedLevel_PPK), 4);  // asked, not done
+
+    // The question covers the panel: the back button under it takes no tap.
+    m.w.Tap(d.settingsBack->GetComponent<RectTransform>()->ScreenRect().center());
+    m.w.StepSeconds(0.5f);
+    EXPECT_TRUE(Menu::Shown(m.mc().SettingsPanel.Get()));
+    m.Tap(d.confirmNo.Get());
+    ASSERT_TRUE(m.StepUntil([&] { return !d.confirmPanel->activeSelf(); }, 2));
+    EXPECT_EQ(Settings::GetInt(MyGameManager::MaxPassedLevel_PPK), 4);
+    EXPECT_EQ(Settings::GetInt(tuberun::kLevelKey), 2);
+
+    m.Tap(d.resetButton.Get());
+    m.Tap(d.confirmYes.Get());
+    m.w.Step();
+    for (const menu::ModeCard& c : menu::ModeCards()) {
+        EXPECT_EQ(Settings::GetInt(c.levelKey, 0), 0) << c.levelKey;
+        EXPECT_EQ(m.Level(c.scene), "LEVEL 1") << c.scene;
+    }
+    EXPECT_EQ(Settings::GetInt("MyCoins"), 12);  // progress, not the purse
+    // The file on disk still said level 4; a new launch starts from the first level all the same.
+    m.w.ReopenSettings();
+    for (const menu::ModeCard& c : menu::ModeCards()) EXPECT_EQ(Settings::GetInt(c.levelKey, 0), 0) << c.levelKey;
+}
+
+// The colours worn under the player's object in a built scene.
+bool Wears(GameObject* root, const Color& cloth) {
+    std::vector<MeshRenderer*> renderers;
+    root->GetComponentsInChildren<MeshRenderer>(renderers, true);
+    for (MeshRenderer* r : renderers)
+        for (const MaterialRef& mat : r->sharedMaterials)
+            if (mat && mat->color == cloth) return true;
+    return false;
+}
+
+bool HasHat(GameObject* root) {
+    std::vector<Transform*> all;
+    root->GetComponentsInChildren<Transform>(all, true);
+    for (Transform* t : all)
+        if (t->gameObject()->name == "Hat") return true;
+    return false;
+}
+
+GameObject* PlayerOf(World& w, std::string_view scene) {
+    // The tube race's runner comes out of the pool at the level's start; the others stand from the start.
+    for (auto& go : w.Objects())
+        if (go->name == "Player" && (scene != tuberun::kSceneName || go->activeInHierarchy())) return go.get();
+    return nullptr;
+}
+
+TEST(Menu, TheChosenLookIsKeptAndWornByThePlayerInEveryMode) {
+    test::TempDir data;
+    const auto looks = PlayerLooks();
+    {
+        Menu m({.dataDir = data.path()});
+        m.Tap(m.door().looksButton.Get());
+        m.Tap(m.door().lookButtons[5].Get());  // dark, with a top hat
+        m.w.Step();
+        EXPECT_EQ(Settings::GetInt(PlayerLook_PPK), 5);
+        EXPECT_TRUE(m.door().lookFrames[5]->activeSelf());
+        EXPECT_FALSE(m.door().lookFrames[0]->activeSelf());
+        ASSERT_TRUE(m.door().preview);
+        EXPECT_TRUE(Wears(m.door().preview.Get(), looks[5].cloth));
+        EXPECT_TRUE(HasHat(m.door().preview.Get()));
+        m.Tap(m.door().looksBack.Get());
+        EXPECT_TRUE(m.StepUntil([&] { return Menu::Shown(m.mc().startMenu.Get()); }, 3));
+    }
+    struct Case {
+        const char* scene;
+        bool hat;
+    };
+    for (Case c : {Case{throwrace::kSceneName, true}, Case{tuberun::kSceneName, true}, Case{crowdrun::kSceneName, true},
+                   Case{bombdrive::kSceneName, false}}) {
+        SCOPED_TRACE(c.scene);
+        test::TestWorld w({.dataDir = data.path()});
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        ASSERT_TRUE(registry.Build(c.scene, w.world()));
+        w.Step(3);
+        GameObject* player = PlayerOf(w.world(), c.scene);
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(Wears(player, looks[5].cloth));
+        EXPECT_EQ(HasHat(player), c.hat);
+    }
+}
+
+TEST(Menu, DamagedOrMissingSettingsFallBackToTheDefaults) {
+    Menu m({}, [](SettingsStore& s) {
+        s.SetString(PlayerLook_PPK, "red");
+        s.SetString(SoundOn_PPK, "yes");
+        s.SetString(MasterVolume_PPK, "loud");
+        s.SetString("MyCoins", "many");
+    });
+    m.w.Step();
+    EXPECT_EQ(ChosenLook(), 0);
+    EXPECT_TRUE(m.w.Logged("The stored look is not one of the 6 looks; the first one is worn until another is chosen"));
+    EXPECT_TRUE(m.door().lookFrames[0]->activeSelf());
+    EXPECT_EQ(m.door().soundLabel->text, "SOUND: ON");
+    EXPECT_EQ(m.door().volumeLabel->text, "VOLUME 100%");
+    EXPECT_EQ(m.door().coins->text, "0");
+    EXPECT_EQ(m.w->Find("NameBadge")->transform()->Find("Name")->GetComponent<TextLabel>()->text, "Player");
+    // A look out of range is refused and the choice stays.
+    EXPECT_FALSE(StoreLook(99));
+    EXPECT_FALSE(StoreLook(-1));
+    EXPECT_EQ(ChosenLook(), 0);
+}
+
+TEST(Menu, TheMenusPlayerTapsTheCardOfThePlannedMode) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> plan;  // none: a shell that keeps no plan
+        const char* asked;                // null: nothing is loaded
+    };
+    for (const Case& c : {Case{"no plan", std::nullopt, throwrace::kSceneName}, Case{"tube", "TubeRun", tuberun::kSceneName},
+                          Case{"crowd", "CrowdRun", crowdrun::kSceneName}, Case{"run over", "", nullptr}}) {
+        SCOPED_TRACE(c.label);
+        Menu m;
+        if (c.plan) m.w->GetSystem<autoplay::FrontDoorPlan>().nextMode = *c.plan;
+        m.registry.Find(kMenuSceneName)->autoplay(m.w.world());
+        m.StepUntil([&] { return !m.loads.empty(); }, 6);
+        if (!c.asked) {
+            EXPECT_TRUE(m.loads.empty());
+            continue;
+        }
+        ASSERT_EQ(m.loads.size(), 1u);
+        EXPECT_EQ(m.loads[0]->sceneName, c.asked);
+    }
+}
+
+TEST(Menu, WhenTheSettingsPictureIsWantedTheMenusPlayerOpensThePanelFirst) {
+    Menu m;
+    m.registry.Find(kMenuSceneName)->autoplay(m.w.world());
+    const SceneMoment* settings = m.registry.Find(kMenuSceneName)->FindMoment("settings");
+    ASSERT_NE(settings, nullptr);
+    autoplay::MomentWatch watch(settings);
+    bool pictured = false;
+    for (int i = 0; i < 60 * 8 && m.loads.empty(); ++i) {
+        m.w.Step();
+        m.Serve();
+        pictured = watch.Step(m.w.world()) || pictured;
+    }
+    EXPECT_TRUE(pictured);
+    ASSERT_EQ(m.loads.size(), 1u);
+    EXPECT_EQ(m.loads[0]->sceneName, throwrace::kSceneName);
+    EXPECT_FALSE(m.mc().SettingsPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace isle
