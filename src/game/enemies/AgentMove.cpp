@@ -5,7 +5,6 @@
 #include "game/camera/SetColor.h"
 #include "game/enemies/PatrolCircuit.h"
 #include "game/ui/BotCounter.h"
-#include "navigation/NavMeshAgent.h"
 #include "physics/Collider.h"
 
 namespace isle {
@@ -16,57 +15,14 @@ Transform* SpotHolderOf(Transform* leader) {
     return first->ChildCount() > 0 ? first->GetChild(0) : nullptr;
 }
 
-NavMeshAgent* AgentMove::Agent() {
-    if (!agent) agent = GetComponent<NavMeshAgent>();
-    return agent.Get();
-}
-
 void AgentMove::Start() {
     if (feedBackAgentActive) feedBackAgentActive->Initialization(gameObject());
     Agent();
     patrol::FallBackToLevelPoints(PatrollPoints);
-    StartRoutine(CheckRoutine());
+    // A bot looks every tenth frame whether it is near its point, once its path is known.
+    StartRoutine(ArrivalCheck(10, true));
     // A bot that was taken before its first frame keeps following.
     if (!BotLeaderTrans) StartPatrolling();
-}
-
-void AgentMove::SetNewDestination(const Vec3& point) {
-    if (NavMeshAgent* a = Agent()) a->SetDestination(point);
-}
-
-void AgentMove::GotoNextPoint() { patrol::GotoNextPoint(PatrollPoints, RandomWalk, destPoint, Agent()); }
-
-void AgentMove::StartPatrolling() {
-    isPatrolling = true;
-    if (NavMeshAgent* a = Agent()) {
-        a->SetStopped(false);
-        a->autoBraking = false;
-    }
-    if (Anim) {
-        Anim->SetBool("Walking", true);
-        Anim->SetBool("Running", false);
-    }
-    GotoNextPoint();
-}
-
-void AgentMove::StopPatrolling() {
-    isPatrolling = false;
-    if (NavMeshAgent* a = Agent()) {
-        a->autoBraking = true;
-        a->SetStopped(true);
-    }
-}
-
-Routine AgentMove::CheckRoutine() {
-    int frames = 0;
-    while (true) {
-        co_await NextFrame();
-        if (!isPatrolling) continue;
-        if (++frames < 10) continue;
-        frames = 0;
-        NavMeshAgent* a = Agent();
-        if (a && !a->pathPending() && a->remainingDistance() < 2) GotoNextPoint();
-    }
 }
 
 void AgentMove::OnTriggerEnter(Collider* other) {
