@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/BuiltInScenes.h"
 #include "content/tuberun/TubeAutoPlayer.h"
@@ -130,6 +131,20 @@ TEST(TubeRunContent, TheAutoplayWinsTheFirstLevelWithRivalsEliminatedAndTheNextL
     TubeRun again({.dataDir = data.path()});
     again.w.Step(2);
     EXPECT_EQ(MyGameManager::CurLevelNum, 1);
+}
+
+TEST(TubeRunContent, TheAutoplayReadsEachObstacleOnceEvenAfterOneOfTheSameHeight) {
+    // The first level has two walls a stack of three clears one after the other: a player who
+    // misjudged the first does not carry the mistake into the second, and looks at it again.
+    TubeRun s({}, true);
+    ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("SectionCompleted", "Player") > 0; }, 60));
+    std::vector<tuberun::TrackObstacle*> obstacles;
+    s.w->FindObjectsOfType<tuberun::TrackObstacle>(obstacles);
+    int needThree = 0;
+    for (auto* o : obstacles) needThree += o->TubesNeeded() == 3;
+    ASSERT_GE(needThree, 2);
+    auto* player = s.w->FindObjectOfType<tuberun::TubeAutoPlayer>();
+    EXPECT_EQ(player->reads(), static_cast<int>(obstacles.size()));
 }
 
 TEST(TubeRunContent, EveryLevelOfTheTableIsWonByTheAutoplay) {

@@ -167,13 +167,13 @@ const std::vector<LevelPlan>& LevelTable() {
         {{S::Wall1, S::Gap, S::Wall1, S::BoostWall, S::Wall2, S::Gap}, 6.0f, 5},
         {{S::Wall1, S::Wall2, S::Gap, S::Bar, S::BoostWall, S::Wall2}, 6.3f, 5},
         {{S::Wall2, S::Gap, S::Bar, S::StepUp, S::Wall2, S::BoostWall, S::Wall1}, 6.6f, 6},
-        {{S::StepUp, S::Wall3, S::Gap, S::Bar, S::GapWall, S::Wall2, S::BoostWall}, 6.9f, 6},
-        {{S::Wall2, S::BarHigh, S::GapWall, S::Wall3, S::BoostWall, S::StepUp, S::Gap, S::Wall2}, 7.2f, 6},
-        {{S::Wall3, S::Gap, S::BarHigh, S::DoubleWall, S::Wall2, S::BoostWall, S::GapWall, S::Wall3}, 7.5f, 7},
-        {{S::StepUp, S::Wall4, S::Gap, S::Bar, S::DoubleWall, S::BoostWall, S::Wall3, S::GapWall, S::BarHigh}, 7.8f, 7},
-        {{S::Wall3, S::GapWall, S::Wall4, S::BarHigh, S::DoubleWall, S::Gap, S::BoostWall, S::Wall4, S::Bar}, 8.1f, 7},
-        {{S::Wall4, S::Gap, S::DoubleWall, S::BarHigh, S::Wall3, S::GapWall, S::BoostWall, S::Wall4, S::StepUp, S::Wall3}, 8.4f, 8},
-        {{S::DoubleWall, S::Wall4, S::GapWall, S::BarHigh, S::Wall4, S::Gap, S::DoubleWall, S::BoostWall, S::Wall4, S::Bar, S::Wall3}, 8.7f, 8},
+        {{S::StepUp, S::Wall3, S::Gap, S::Bar, S::GapWall, S::Wall2, S::BoostWall}, 6.8f, 6},
+        {{S::Wall2, S::BarHigh, S::GapWall, S::Wall3, S::BoostWall, S::StepUp, S::Gap, S::Wall2}, 6.9f, 6},
+        {{S::Wall3, S::Gap, S::BarHigh, S::DoubleWall, S::Wall2, S::BoostWall, S::GapWall, S::Wall3}, 7.0f, 7},
+        {{S::Wall3, S::GapWall, S::DoubleWall, S::Wall3, S::BarHigh, S::DoubleWall, S::Gap, S::BoostWall, S::Wall2, S::Wall4}, 7.1f, 7},
+        {{S::Wall3, S::GapWall, S::DoubleWall, S::Wall3, S::BarHigh, S::DoubleWall, S::Gap, S::BoostWall, S::Wall2, S::Wall4, S::DoubleWall}, 7.25f, 7},
+        {{S::Wall4, S::Gap, S::DoubleWall, S::BarHigh, S::DoubleWall, S::GapWall, S::Wall3, S::BoostWall, S::DoubleWall, S::Wall4, S::Wall3, S::StepUp, S::DoubleWall}, 7.35f, 8},
+        {{S::DoubleWall, S::Wall3, S::Wall4, S::DoubleWall, S::BarHigh, S::Wall4, S::Gap, S::DoubleWall, S::BoostWall, S::Wall3, S::DoubleWall, S::Wall4, S::Wall3, S::StepUp, S::DoubleWall}, 7.42f, 8},
     };
     // Every level opens with a clear run-up, time to stack before the first obstacle.
     static const std::vector<LevelPlan> withRunway = [] {

@@ -20,7 +20,10 @@ PlayerAddNewTube* TubeAutoPlayer::PlayerStack() const {
     return runner && runner->activeInHierarchy() ? runner->GetComponent<PlayerAddNewTube>() : nullptr;
 }
 
-int TubeAutoPlayer::TubesWanted() const {
+int TubeAutoPlayer::TubesWanted() const { return Wanted(nullptr); }
+
+int TubeAutoPlayer::Wanted(float* front) const {
+    if (front) *front = 1e9f;
     PlayerAddNewTube* stack = PlayerStack();
     if (!stack) return 0;
     const float z = stack->transform()->Position().z;
@@ -32,6 +35,7 @@ int TubeAutoPlayer::TubesWanted() const {
     float nextFront = 1e9f;
     for (TrackObstacle* o : obstacles_)
         if (o->Front() > reached) nextFront = std::min(nextFront, o->Front());
+    if (front) *front = nextFront;
     if (nextFront >= 1e9f) return 0;
     int want = 0;
     for (TrackObstacle* o : obstacles_)
@@ -70,9 +74,13 @@ void TubeAutoPlayer::Update() {
 
     PlayerAddNewTube* stack = PlayerStack();
     if (!stack || stack->notReady) return;
-    const int want = TubesWanted();
-    if (want != wantSeen_) {
+    float front = 0;
+    const int want = Wanted(&front);
+    // A new obstacle in front is read afresh, even when it needs as many tubes as the last one.
+    if (want != wantSeen_ || front != frontSeen_) {
         wantSeen_ = want;
+        frontSeen_ = front;
+        if (want > 0) ++reads_;
         // The track is in sight well before an obstacle comes: what is left of the look is the
         // moment between seeing how tall it is and the first tap, a share of a throw's look.
         lookLeft_ = skill ? skill->ReactionTime() * 0.4f : 0.f;

@@ -27,16 +27,21 @@ public:
     int TubesWanted() const;
     int taps() const { return taps_; }
     int stackTaps() const { return stackTaps_; }
+    // Obstacles read so far, one look each.
+    int reads() const { return reads_; }
 
     void Update() override;
 
 private:
     PlayerAddNewTube* PlayerStack() const;
+    // What TubesWanted says, and where the obstacle it is for begins (far away when none is ahead).
+    int Wanted(float* front) const;
     bool tapping_ = false;
     float waited_ = 0;
     // A person reads each new obstacle once: a look before the first tap for it, and now and then a
     // miscount (one tube too few or too many); the taps for it then follow at a finger's pace.
     int wantSeen_ = -1;
+    float frontSeen_ = 0;
     float lookLeft_ = 0;
     int slip_ = 0;
     float gapLeft_ = 0;
@@ -44,6 +49,7 @@ private:
     Ref<Button> seen_;
     int taps_ = 0;
     int stackTaps_ = 0;
+    int reads_ = 0;
     mutable std::vector<Button*> buttons_;
     mutable std::vector<TrackObstacle*> obstacles_;
 };
