@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,12 +11,16 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacing.h"
+#include "content/SceneNames.h"
+#include "content/autoplay/FrontDoor.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/RunReport.h"
 #include "content/autoplay/Skill.h"
-#include "game/core/MyGameManager.h"
 #include "content/BuiltInScenes.h"
+#include "game/core/MyGameManager.h"
+#include "game/core/ObjectPooler.h"
 #include "engine/GuiSystem.h"
+#include "engine/SceneLoading.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
@@ -94,6 +99,27 @@ bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
     return false;
 }
 
+// The program-wide values a scene sets for itself as it comes up (the level it plays, its pool).
+// While the next scene is prepared beside the running one, each sees its own.
+struct SceneStatics {
+    int curLevelNum = 0;
+    Ref<ObjectPooler> pool;
+    static SceneStatics Now() { return {MyGameManager::CurLevelNum, ObjectPooler::SharedInstance}; }
+    void Apply() const {
+        MyGameManager::CurLevelNum = curLevelNum;
+        ObjectPooler::SharedInstance = pool;
+    }
+};
+
+// The time a scene's preparation takes from a loading screen's frame. The frame around it (the
+// loading screen's own step and drawing) comes on top; one Awake or one pooled copy may run over.
+constexpr double kPrepareBudgetSeconds = 0.006;
+
+// The progress shown for each stage of a preparation: the world and its drawing made, the scene's
+// objects made (a builder is not spread), then its Awakes and pooled copies up to the ready share.
+constexpr float kWorldMadeProgress = 0.02f;
+constexpr float kObjectsMadeProgress = 0.25f;
+
 #ifdef ISLE_HAS_RENDER
 // Vertical sync follows the pacing's choice for the display the window is on, unless the scene
 // turned it off (a frame-rate holder of its own).
@@ -110,21 +136,52 @@ void ApplyPacing(Window& window, FramePacer& pacer, bool sceneAllowsVSync) {
 
 }  // namespace
 
+#ifdef ISLE_HAS_RENDER
+using GlRendererSlot = GlRenderer*;
+#else
+using GlRendererSlot = int;  // no drawing in this build
+#endif
+
+// A scene being prepared beside the running one, for the operations that asked for it.
+struct SceneLoad {
+    enum class Stage { MakeWorld, MakeObjects, Awakes, Ready };
+    std::string name;
+    const SceneEntry* entry = nullptr;
+    std::vector<std::shared_ptr<SceneLoadOperation>> ops;
+    std::unique_ptr<World> world;
+    SceneStatics statics;  // the new scene's, while the old one runs
+    autoplay::RunReport* report = nullptr;
+    Stage stage = Stage::MakeWorld;
+    float progress = 0;
+    int64_t frames = 0;  // frames of the running scene since the load was taken
+    GlRendererSlot renderer{};
+};
+
 struct GameSession::State {
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
     AppOptions o;
     SceneRegistry registry;
-    const SceneEntry* scene = nullptr;
+    const SceneEntry* scene = nullptr;  // of the running world
+    std::string sceneName;
+    std::unique_ptr<SceneLoad> load;
+    int64_t switches = 0;
+    // Front-door autoplay: the modes to play from the menu, and which one is next.
+    bool frontDoor = false;
+    std::vector<std::string> modes;
+    size_t nextMode = 0;
+    int levelsPerMode = 0;
+    bool menuAsked = false;
+    std::vector<bool> shotTaken;
     void (*previousInt)(int) = SIG_DFL;
     void (*previousTerm)(int) = SIG_DFL;
     std::unique_ptr<SettingsStore> settings;
 #ifdef ISLE_HAS_RENDER
     std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
     std::unique_ptr<FramePacer> pacer;
-    GlRenderer* renderer = nullptr;
     std::vector<autoplay::MomentWatch> moments;
 #endif
+    GlRendererSlot renderer{};
     std::unique_ptr<World> world;
     autoplay::RunReport* report = nullptr;
     std::chrono::steady_clock::time_point started;
@@ -134,12 +191,220 @@ struct GameSession::State {
     bool finished = false;
 };
 
+namespace {
+
+// What every world of the run gets as it is made: the console's echo, the screen's size and
+// drawing in the window's context (the context belongs to the window; each world's renderer
+// builds its programs and atlas in it).
+std::unique_ptr<World> MakeWorld(GameSession::State& s, [[maybe_unused]] GlRendererSlot& renderer) {
+    const AppOptions& o = s.o;
+    WorldOptions wo;
+    wo.seed = o.seed;
+    wo.captureFramerate = o.headless ? kHeadlessFramerate : 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames drive the page; each stays 1/60 s of game time, whatever the display.
+    wo.captureFramerate = kHeadlessFramerate;
+#endif
+    auto world = std::make_unique<World>(wo);
+    EchoConsole(*world, *s.out);
+    int screenW = o.windowWidth, screenH = o.windowHeight;
+#ifdef ISLE_HAS_RENDER
+    if (s.window) {
+        screenW = s.window->DrawableWidth();
+        screenH = s.window->DrawableHeight();
+        renderer = &world->GetSystem<GlRenderer>();
+        std::string error;
+        DriverAllocations quiet;
+        if (!renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
+        renderer->SetDrawableSize(screenW, screenH);
+    }
+#endif
+    SetScreenSize(*world, screenW, screenH);
+    return world;
+}
+
+bool IsFrontDoorMode(const GameSession::State& s, std::string_view name) { return s.frontDoor && name != kMenuSceneName; }
+
+// Before the scene's objects: the front door's plan and the run report (it listens before the
+// scene does, so events print in the order they were raised).
+autoplay::RunReport* PrepareWorld(GameSession::State& s, World& world, std::string_view name) {
+    const AppOptions& o = s.o;
+    if (s.frontDoor)
+        world.GetSystem<autoplay::FrontDoorPlan>().nextMode = s.nextMode < s.modes.size() ? s.modes[s.nextMode] : "";
+    if (!(o.logEvents || o.autoplay || o.levels > 0 || s.frontDoor)) return nullptr;
+    const bool mode = IsFrontDoorMode(s, name);
+    return world.CreateObject("RunReport")->AddComponent<autoplay::RunReport>([&](autoplay::RunReport& r) {
+        r.out = s.out;
+        r.logEvents = o.logEvents;
+        r.levelsToPlay = s.frontDoor ? (mode ? s.levelsPerMode : 0) : o.levels;
+        r.quitWhenDone = !s.frontDoor;
+    });
+}
+
+// Once the scene stands: the level asked for on the command line, and the scene's own player.
+void FinishWorld(GameSession::State& s, World& world, std::string_view name, const SceneEntry& entry) {
+    const AppOptions& o = s.o;
+    // A level asked for on the command line is played as if it were the level reached (in a run
+    // through the front door, by every mode).
+    if (o.startLevel > 0 && (!s.frontDoor || IsFrontDoorMode(s, name))) MyGameManager::CurLevelNum = o.startLevel - 1;
+    if (o.autoplay && entry.autoplay) {
+        world.GetSystem<autoplay::AutoplaySkill>().Use(o.autoplaySkill, o.seed);
+        entry.autoplay(world);
+    }
+}
+
+void WatchMoments([[maybe_unused]] GameSession::State& s) {
+#ifdef ISLE_HAS_RENDER
+    // Each picture is taken once, in the first scene of the run that reaches its moment.
+    s.moments.clear();
+    for (size_t i = 0; i < s.o.screenshotsAt.size(); ++i) {
+        const ScreenshotAt& shot = s.o.screenshotsAt[i];
+        s.moments.emplace_back(shot.frame > 0 || s.shotTaken[i] ? nullptr : s.scene->FindMoment(shot.moment));
+    }
+#endif
+}
+
+// One loading-screen frame's share of the preparation, with the new scene's own values in place.
+void PrepareSlice(GameSession::State& s) {
+    SceneLoad& l = *s.load;
+    ++l.frames;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPrepareBudgetSeconds);
+    auto more = [&deadline] { return std::chrono::steady_clock::now() < deadline; };
+    const SceneStatics running = SceneStatics::Now();
+    l.statics.Apply();
+    bool worked = false;
+    while (l.stage != SceneLoad::Stage::Ready) {
+        // The scene's builder is not spread: it gets a frame's share of its own.
+        if (l.stage == SceneLoad::Stage::MakeObjects && worked) break;
+        worked = true;
+        switch (l.stage) {
+        case SceneLoad::Stage::MakeWorld:
+            l.world = MakeWorld(s, l.renderer);
+            l.progress = kWorldMadeProgress;
+            l.stage = SceneLoad::Stage::MakeObjects;
+            break;
+        case SceneLoad::Stage::MakeObjects:
+            l.world->MakeCurrent();
+            l.report = PrepareWorld(s, *l.world, l.name);
+            l.world->BeginStagedBuild();
+            s.registry.Build(l.name, *l.world);
+            l.progress = kObjectsMadeProgress;
+            l.stage = SceneLoad::Stage::Awakes;
+            break;
+        case SceneLoad::Stage::Awakes:
+            if (l.world->ContinueBuild(more)) {
+                FinishWorld(s, *l.world, l.name, *l.entry);
+                l.progress = SceneLoading::ReadyProgress;
+                l.stage = SceneLoad::Stage::Ready;
+            } else {
+                const float share = kObjectsMadeProgress + (SceneLoading::ReadyProgress - kObjectsMadeProgress) * l.world->BuildProgress();
+                // Awakes that add pooled copies make the rest look longer; the bar never goes back.
+                l.progress = std::clamp(share, l.progress, SceneLoading::ReadyProgress - 0.01f);
+            }
+            break;
+        case SceneLoad::Stage::Ready:
+            break;
+        }
+        if (!more()) break;
+    }
+    l.statics = SceneStatics::Now();
+    running.Apply();
+    s.world->MakeCurrent();
+    for (auto& op : l.ops) op->progress = l.progress;
+}
+
+bool ActivationAllowed(const SceneLoad& l) {
+    return std::all_of(l.ops.begin(), l.ops.end(), [](auto& op) { return op->allowSceneActivation; });
+}
+
+// The prepared scene takes the running one's place; the old world goes with everything of it.
+void SwapWorlds(GameSession::State& s) {
+    std::unique_ptr<SceneLoad> l = std::move(s.load);
+    for (auto& op : l->ops) op->progress = 1;
+    std::unique_ptr<World> old = std::move(s.world);
+#ifdef ISLE_HAS_AUDIO
+    // The sound device stays open for the run: the next world plays on it, its sounds already made.
+    if (auto* sound = old->FindSystem<audio::GameAudio>(); sound && sound->mixer())
+        sound->HandOverTo(l->world->GetSystem<audio::GameAudio>());
+#endif
+    // Its objects' last hooks run with its own values in place.
+    old.reset();
+    l->statics.Apply();
+    s.world = std::move(l->world);
+    s.world->MakeCurrent();
+    s.report = l->report;
+    s.scene = l->entry;
+    s.sceneName = l->name;
+    s.menuAsked = false;
+    s.renderer = l->renderer;
+    WatchMoments(s);
+    ++s.switches;
+    for (auto& op : l->ops) op->isDone = true;
+    if (s.o.logEvents) {
+        *s.out << "SCENE " << l->name << " loaded frames=" << l->frames << '\n';
+        s.out->flush();
+    }
+}
+
+// Takes the loads the running scene asked for this frame, moves the one under way on, and lets it
+// in once it is ready and allowed.
+void ServeSceneLoads(GameSession::State& s) {
+    if (auto* loading = s.world->FindSystem<SceneLoading>(); loading && loading->HasRequests()) {
+        s.world->MakeCurrent();
+        for (auto& op : loading->TakeRequests()) {
+            const SceneEntry* entry = s.registry.Find(op->sceneName);
+            if (!entry || !entry->build) {
+                // The operation never completes: the scene asking stays, as it would with no load at all.
+                Debug::LogError("No scene named '" + op->sceneName + "' to load; known scenes: " + JoinNames(s.registry.Names()));
+                continue;
+            }
+            if (s.load) {
+                if (s.load->name == op->sceneName) {
+                    op->progress = s.load->progress;
+                    s.load->ops.push_back(op);  // the same scene asked again: one load serves both
+                } else {
+                    Debug::LogWarning("The load of " + s.load->name + " is under way; " + op->sceneName + " is not loaded");
+                }
+                continue;
+            }
+            s.load = std::make_unique<SceneLoad>();
+            s.load->name = op->sceneName;
+            s.load->entry = entry;
+            s.load->ops.push_back(op);
+        }
+    }
+    if (!s.load) return;
+    if (s.load->stage != SceneLoad::Stage::Ready) PrepareSlice(s);
+    if (s.load->stage == SceneLoad::Stage::Ready && ActivationAllowed(*s.load)) SwapWorlds(s);
+}
+
+// A run through the front door: once a mode has played its levels, back to the menu for the next
+// one; after the last, the run ends.
+void FollowFrontDoor(GameSession::State& s) {
+    if (!s.frontDoor || !s.report || s.load || s.menuAsked) return;
+    if (!IsFrontDoorMode(s, s.sceneName) || !s.report->finished()) return;
+    s.menuAsked = true;
+    ++s.nextMode;
+    if (s.nextMode >= s.modes.size()) {
+        s.world->quitRequested = true;
+        return;
+    }
+    s.world->GetSystem<SceneLoading>().LoadSceneAsync(kMenuSceneName);
+}
+
+}  // namespace
+
 GameSession::GameSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
 
 GameSession::~GameSession() { Finish(); }
 
+World& GameSession::CurrentWorld() { return *s_->world; }
+const std::string& GameSession::CurrentScene() const { return s_->sceneName; }
+bool GameSession::LoadingScene() const { return s_->load != nullptr; }
+int64_t GameSession::Switches() const { return s_->switches; }
+
 std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view> args, std::ostream& out,
-                                                std::ostream& err, int& status) {
+                                                std::ostream& err, int& status, const ExtraScenes& extraScenes) {
     status = 0;
     ParsedCommandLine parsed = ParseCommandLine(args);
     if (parsed.error) {
@@ -154,6 +419,7 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
     o = parsed.options;
     SceneRegistry& registry = s->registry;
     RegisterBuiltInScenes(registry);
+    if (extraScenes) extraScenes(registry);
     if (o.help) {
         out << UsageText("isle-rush") << "\nScenes: ";
         out << JoinNames(registry.Names()) << " (default " << kDefaultScene << ")\n";
@@ -167,13 +433,45 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
         return nullptr;
     }
     s->scene = scene;
+    s->sceneName = o.scene;
+    if (!o.modes.empty()) {
+        std::vector<std::string> known;
+        for (const char* m : autoplay::kFrontDoorModes)
+            if (registry.Find(m) && registry.Find(m)->autoplay) known.emplace_back(m);
+        std::vector<std::string> modes = o.modes;
+        if (modes.size() == 1 && modes[0] == "all") modes = known;
+        for (const std::string& m : modes) {
+            if (std::find(known.begin(), known.end(), m) != known.end()) continue;
+            err << "isle-rush: --modes: unknown mode '" << m << "'; known modes: " << JoinNames(known) << " (or all)\n";
+            status = 2;
+            return nullptr;
+        }
+        if (!o.autoplay || o.scene != kMenuSceneName) {
+            err << "isle-rush: --modes plays the modes through the " << kMenuSceneName << " scene; run it with --autoplay"
+                << (o.scene != kMenuSceneName ? std::string(" and --scene ") + kMenuSceneName : std::string()) << '\n';
+            status = 2;
+            return nullptr;
+        }
+        s->modes = std::move(modes);
+        // Without --levels each mode plays one level.
+        s->levelsPerMode = o.levels > 0 ? o.levels : 1;
+    } else if (o.autoplay && o.scene == kMenuSceneName) {
+        // From the menu without a list: the first card, the race, played as its own autoplay plays.
+        s->modes = {autoplay::kFrontDoorModes[0]};
+        s->levelsPerMode = o.levels;
+    }
+    s->frontDoor = !s->modes.empty();
     for (const ScreenshotAt& shot : o.screenshotsAt) {
         if (shot.frame > 0 || scene->FindMoment(shot.moment)) continue;
+        bool inAMode = std::any_of(s->modes.begin(), s->modes.end(),
+                                   [&](const std::string& m) { return registry.Find(m)->FindMoment(shot.moment); });
+        if (inAMode) continue;
         err << "isle-rush: --screenshot-at needs a frame of at least 1 or a moment ("
             << (scene->moments.empty() ? "none in " + o.scene : scene->MomentNames()) << "), not '" << shot.moment << "'\n";
         status = 2;
         return nullptr;
     }
+    s->shotTaken.assign(o.screenshotsAt.size(), false);
     if (o.autoplay && !scene->autoplay) {
         err << "isle-rush: " << o.scene << " cannot play itself; --autoplay works in " << JoinNames(AutoplayScenes(registry)) << '\n';
         status = 2;
@@ -218,60 +516,25 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
             status = 1;
             return nullptr;
         }
+#ifndef __EMSCRIPTEN__
+        // In a browser the page paces its animation frames itself; a wait here would block the page.
+        s->pacer = std::make_unique<FramePacer>(SteadyPacingClock(), kHeadlessFramerate);
+#endif
     }
 #endif
-    WorldOptions wo;
-    wo.seed = o.seed;
-    wo.captureFramerate = o.headless ? kHeadlessFramerate : 0;
-#ifdef __EMSCRIPTEN__
-    // The browser's animation frames drive the page; each stays 1/60 s of game time, whatever the display.
-    wo.captureFramerate = kHeadlessFramerate;
-#endif
-    s->world = std::make_unique<World>(wo);
+    s->world = MakeWorld(*s, s->renderer);
     World& world = *s->world;
-    EchoConsole(world, out);
 #ifdef ISLE_HAS_AUDIO
-    // Headless runs and --mute never open a sound device.
+    // Headless runs and --mute never open a sound device; the run's later scenes play on this one.
     if (!o.headless && !o.mute) {
         DriverAllocations quiet;
         world.GetSystem<audio::GameAudio>().OpenDefaultDevice();
     }
 #endif
-    int screenW = o.windowWidth, screenH = o.windowHeight;
-#ifdef ISLE_HAS_RENDER
-    if (s->window) {
-#ifndef __EMSCRIPTEN__
-        // In a browser the page paces its animation frames itself; a wait here would block the page.
-        s->pacer = std::make_unique<FramePacer>(SteadyPacingClock(), kHeadlessFramerate);
-#endif
-        screenW = s->window->DrawableWidth();
-        screenH = s->window->DrawableHeight();
-        s->renderer = &world.GetSystem<GlRenderer>();
-        std::string error;
-        DriverAllocations quiet;
-        if (!s->renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
-        s->renderer->SetDrawableSize(screenW, screenH);
-    }
-#endif
-    SetScreenSize(world, screenW, screenH);
-    // The report listens before the scene does, so events print in the order they were raised.
-    if (o.logEvents || o.autoplay || o.levels > 0) {
-        s->report = world.CreateObject("RunReport")->AddComponent<autoplay::RunReport>([&](autoplay::RunReport& r) {
-            r.out = &out;
-            r.logEvents = o.logEvents;
-            r.levelsToPlay = o.levels;
-        });
-    }
+    s->report = PrepareWorld(*s, world, o.scene);
     registry.Build(o.scene, world);
-    // A level asked for on the command line is played as if it were the level reached.
-    if (o.startLevel > 0) MyGameManager::CurLevelNum = o.startLevel - 1;
-    if (o.autoplay) {
-        world.GetSystem<autoplay::AutoplaySkill>().Use(o.autoplaySkill, o.seed);
-        scene->autoplay(world);
-    }
-#ifdef ISLE_HAS_RENDER
-    for (const ScreenshotAt& shot : o.screenshotsAt) s->moments.emplace_back(scene->FindMoment(shot.moment));
-#endif
+    FinishWorld(*s, world, o.scene, *scene);
+    WatchMoments(*s);
     s->started = std::chrono::steady_clock::now();
     return std::unique_ptr<GameSession>(new GameSession(std::move(s)));
 }
@@ -305,6 +568,7 @@ bool GameSession::Frame() {
             const ScreenshotAt& shot = o.screenshotsAt[i];
             bool now = shot.frame > 0 ? s.frames == shot.frame : s.moments[i].Step(world);
             if (!now) continue;
+            s.shotTaken[i] = true;
             std::string error;
             if (window->SaveScreenshot(shot.file, error)) {
                 *s.out << "screenshot: " << shot.file.string() << " ("
@@ -329,6 +593,8 @@ bool GameSession::Frame() {
         if (world.input().GetKey(Key::Escape)) return s.running = false;
     }
 #endif
+    FollowFrontDoor(s);
+    ServeSceneLoads(s);
     return true;
 }
 
@@ -353,6 +619,13 @@ int GameSession::Finish() {
     }
 #endif
     if (s.report && s.report->stalled()) s.status = 1;
+    // A scene still being prepared goes first, with its own values in place.
+    if (s.load && s.load->world) {
+        s.load->statics.Apply();
+        s.load->world->console().echo = nullptr;
+        s.load->world.reset();
+    }
+    s.load.reset();
     s.world->console().echo = nullptr;
     s.world.reset();
     if (!s.settings->Save()) s.status = s.status ? s.status : 1;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <vector>
@@ -138,7 +139,24 @@ const std::vector<OptionRow>& Options() {
              o.levels = *n;
              return std::nullopt;
          }},
-        {"--log-events", "", "print every game event and every ended level, one line each",
+        {"--modes", "LIST", "with --autoplay from the menu: play these modes one after another, back to the menu between them (all, or names separated by commas: ThrowRace,TubeRun,BombDrive,CrowdRun); each plays --levels levels (default 1)",
+         [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
+             std::vector<std::string> modes;
+             size_t from = 0;
+             for (;;) {
+                 size_t comma = v.find(',', from);
+                 std::string_view name = v.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+                 if (name.empty()) return "--modes needs all or mode names separated by commas, not " + Quote(v);
+                 modes.emplace_back(name);
+                 if (comma == std::string_view::npos) break;
+                 from = comma + 1;
+             }
+             if (modes.size() > 1 && std::find(modes.begin(), modes.end(), "all") != modes.end())
+                 return "--modes takes all on its own, not " + Quote(v);
+             o.modes = std::move(modes);
+             return std::nullopt;
+         }},
+        {"--log-events", "", "print every game event, every ended level and every scene switch, one line each",
          [](AppOptions& o, std::string_view) -> std::optional<std::string> {
              o.logEvents = true;
              return std::nullopt;

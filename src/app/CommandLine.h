@@ -33,6 +33,8 @@ struct AppOptions {
     std::string autoplaySkill = "expert";  // how well it plays itself
     int startLevel = 0;     // 0: the level reached; otherwise start at this level (1-based)
     int levels = 0;         // 0: no limit; otherwise stop once that many levels have ended
+    // The modes a run through the front door plays, in order ({"all"}: every one); empty: none given.
+    std::vector<std::string> modes;
     bool logEvents = false;
     bool mute = false;  // no sound device is opened
     bool help = false;

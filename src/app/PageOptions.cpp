@@ -15,6 +15,7 @@ struct PageOption {
 constexpr std::array kPageOptions = {
     PageOption{"scene", true},      PageOption{"autoplay", false}, PageOption{"levels", true},
     PageOption{"log-events", false}, PageOption{"seed", true},     PageOption{"frames", true},
+    PageOption{"modes", true},
 };
 
 int HexDigit(char c) {

@@ -49,6 +49,24 @@ bool GameAudio::Attach(std::unique_ptr<AudioDevice> device) {
     return true;
 }
 
+void GameAudio::HandOverTo(GameAudio& next) {
+    if (!mixer_ || &next == this) return;
+    for (const LoopVoice& l : loops_) mixer_->StopVoice(l.voice);
+    loops_.clear();
+    if (auto* requests = world().FindSystem<SoundRequests>()) requests->sink = nullptr;
+    next.mixer_ = std::move(mixer_);
+    next.device_ = std::move(device_);
+    next.effectOfName_.assign(64, -2);
+    next.loops_.clear();
+    next.loops_.reserve(16);
+    next.stillThere_.reserve(16);
+    next.ApplySettings();
+    auto& requests = next.world().GetSystem<SoundRequests>();
+    requests.sink = [n = &next](const SoundRequests::Request& r) { n->OnRequest(r); };
+    // The next scene's music (or its silence) takes over at its first frame's end.
+    next.musicChanges_ = -1;
+}
+
 int GameAudio::EffectFor(int id, std::string_view name) {
     if (id < 0) return -1;
     if (static_cast<size_t>(id) >= effectOfName_.size()) effectOfName_.resize(static_cast<size_t>(id) + 16, -2);

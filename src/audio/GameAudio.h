@@ -26,6 +26,10 @@ public:
     // Plays into a device already open (the loopback device of tests and offline renders).
     bool Attach(std::unique_ptr<AudioDevice> device);
 
+    // Gives the open device and its mixer, sounds made, to another world's audio (the next scene),
+    // so a run opens its device once. This world's loops stop; it plays nothing more.
+    void HandOverTo(GameAudio& next);
+
     Mixer* mixer() { return mixer_.get(); }
     AudioDevice* device() { return device_.get(); }
     // The settings as last applied.

@@ -11,6 +11,7 @@ void Release(ObjectHandle* h) {
 }  // namespace detail
 
 Object::~Object() {
+    --live_;
     MarkDestroyed();
     detail::Release(handle_);
 }

@@ -2,6 +2,7 @@
 // Base of everything that lives in a world, and the weak reference that reads empty once its
 // target is destroyed. Every "if it still exists" in the game is a test of a Ref.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -23,7 +24,7 @@ void Release(ObjectHandle* h);
 class Object {
 public:
     // The handle is made with the object, so the first Ref taken in play allocates nothing.
-    Object() : handle_(new detail::ObjectHandle{this, 1}) {}
+    Object() : handle_(new detail::ObjectHandle{this, 1}) { ++live_; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -31,6 +32,8 @@ public:
     detail::ObjectHandle* Handle();
     // Set when the object has been destroyed (or is being torn down); hooks are no longer called.
     bool IsDestroyed() const { return destroyed_; }
+    // Objects and components not yet freed, in every world (a scene switch frees the old scene's).
+    static size_t LiveCount() { return live_; }
 
 protected:
     // Refs read empty from here on; the memory itself is freed by the owner.
@@ -39,6 +42,7 @@ protected:
 private:
     detail::ObjectHandle* handle_ = nullptr;
     bool destroyed_ = false;
+    static inline size_t live_ = 0;
 };
 
 // Weak reference to an Object (a GameObject or a Component). Reads empty once the target is destroyed.

@@ -39,6 +39,7 @@ World::~World() {
         if (!o->IsDestroyed() && !o->transform()->Parent()) DestroyNow(o);
     }
     FlushDestroyed();
+    buildWork_.clear();
     objects_.clear();
     routines_.reset();
     singletons_.clear();
@@ -103,18 +104,76 @@ GameObject* World::Instantiate(const Prefab& prefab, const Vec3& position, const
     return go;
 }
 
+void World::AwakePending(Component* c) {
+    if (!c || c->IsDestroyed()) return;
+    c->awakeQueued_ = false;
+    if (!c->gameObject_->activeInHierarchy()) return;
+    AwakeComponent(c);
+    RefreshComponent(c);
+}
+
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
+    if (holdAwakes_) return;
     // Awake and OnEnable in the order the components were made; hooks may add more.
-    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
-        Component* c = pendingAwake_[i];
-        if (!c || c->IsDestroyed()) continue;
-        c->awakeQueued_ = false;
-        if (!c->gameObject_->activeInHierarchy()) continue;
-        AwakeComponent(c);
-        RefreshComponent(c);
-    }
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) AwakePending(pendingAwake_[i]);
     pendingAwake_.clear();
+}
+
+void World::BeginStagedBuild() {
+    staged_ = true;
+    holdAwakes_ = true;
+    awakeCursor_ = 0;
+    buildDone_ = 0;
+}
+
+bool World::ContinueBuild(const std::function<bool()>& more) {
+    if (!staged_) return true;
+    MakeCurrent();
+    if (holdAwakes_ && buildDepth_ > 0) return false;  // still inside the scene's own build scope
+    // From here on a build scope inside an Awake runs its Awakes at once, as in a plain build.
+    holdAwakes_ = false;
+    for (;;) {
+        if (awakeCursor_ < pendingAwake_.size()) {
+            // An Awake that makes objects runs every waiting Awake (EndBuild) and empties the list.
+            AwakePending(pendingAwake_[awakeCursor_++]);
+            ++buildDone_;
+        } else if (!pendingAwake_.empty()) {
+            pendingAwake_.clear();
+            awakeCursor_ = 0;
+            continue;
+        } else if (!buildWork_.empty()) {
+            BuildWork& work = buildWork_.front();
+            // The step may add work of its own at the back.
+            bool finished = work.step();
+            ++buildDone_;
+            if (finished) buildWork_.pop_front();
+            else if (work.steps > 1) --work.steps;  // deque elements stay put when more is added
+        } else {
+            staged_ = false;
+            buildDone_ = 0;
+            return true;
+        }
+        if (!more()) return false;
+    }
+}
+
+float World::BuildProgress() const {
+    if (!staged_) return 1;
+    size_t left = pendingAwake_.size() - std::min(awakeCursor_, pendingAwake_.size());
+    for (const BuildWork& w : buildWork_) left += static_cast<size_t>(w.steps);
+    const size_t total = buildDone_ + left;
+    return total == 0 ? 0 : static_cast<float>(buildDone_) / static_cast<float>(total);
+}
+
+void World::AddBuildWork(int steps, std::function<bool()> step) {
+    if (!step) return;
+    if (!staged_) {
+        while (!step()) {
+        }
+        return;
+    }
+    buildWork_.push_back({std::max(1, steps), std::move(step)});
 }
 
 void World::Register(Component* c) {

@@ -8,6 +8,7 @@
 //   5. systems' OnAnimate (animators), then LateUpdate  6. systems' OnDraw
 //   7. end-of-frame routines, destroyed objects go, systems' OnEndOfFrame (pacing)
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,21 @@ public:
         ~BuildScope() { w.EndBuild(); }
     };
 
+    // A scene built in stages, so the frames of a loading screen go on while it is prepared. After
+    // BeginStagedBuild the outermost build scope makes the objects and leaves their Awakes, and the
+    // work those Awakes leave (AddBuildWork), to ContinueBuild: the same calls in the same order as
+    // a plain build, only spread over several calls.
+    void BeginStagedBuild();
+    // Runs what the staged build has left, one item after another, asking `more` after each; true
+    // once nothing is left (at once outside a staged build).
+    bool ContinueBuild(const std::function<bool()>& more);
+    bool StagedBuildUnderWay() const { return staged_; }
+    // The share of the staged build done, 0 to 1; it may step back as Awakes add work.
+    float BuildProgress() const;
+    // Work an Awake leaves to the rest of the build: `step` does one of about `steps` pieces a call
+    // and returns true once it has nothing left. Outside a staged build it runs to the end at once.
+    void AddBuildWork(int steps, std::function<bool()> step);
+
     // Active objects only, unless asked.
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
@@ -149,6 +165,16 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     int buildDepth_ = 0;
     bool needsCompaction_ = false;
+    void AwakePending(Component* c);
+    bool staged_ = false;      // a staged build has Awakes or work left
+    bool holdAwakes_ = false;  // the staged build's own scope leaves its Awakes to ContinueBuild
+    size_t awakeCursor_ = 0;
+    struct BuildWork {
+        int steps;
+        std::function<bool()> step;
+    };
+    std::deque<BuildWork> buildWork_;
+    size_t buildDone_ = 0;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;  // indexed by system type id
     std::vector<WorldSystem*> systemOrder_;              // in creation order

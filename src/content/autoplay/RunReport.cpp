@@ -67,7 +67,10 @@ void RunReport::EndLevel(std::string_view result) {
 void RunReport::Update() {
     World& w = world();
     // The run is over once the last level's line is out and its screen has had a moment to show.
-    if (levelsToPlay > 0 && levelsEnded_ >= levelsToPlay && Time::GameTime() - lastEndAt_ >= 4.0) w.quitRequested = true;
+    if (levelsToPlay > 0 && levelsEnded_ >= levelsToPlay && Time::GameTime() - lastEndAt_ >= 4.0) {
+        finished_ = true;
+        if (quitWhenDone) w.quitRequested = true;
+    }
     if (stallSeconds > 0 && Time::GameTime() - lastEndAt_ > stallSeconds &&
         (!levelOpen_ || Time::GameTime() - startedAt_ > stallSeconds)) {
         if (!stalled_ && out) *out << "RUN stalled: no level ended in " << stallSeconds << " game seconds\n";

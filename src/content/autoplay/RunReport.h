@@ -2,7 +2,7 @@
 // What a run tells people and tools: with event logging every raised game event as
 // "EVENT <frame> <name> <value or ->", and every ended level as
 // "LEVEL <level shown> <won|lost|ended> seconds=<game seconds> score=<player score>".
-// After the asked number of levels it ends the run.
+// After the asked number of levels it ends the run, or says it is done.
 
 #include <ostream>
 #include <string>
@@ -18,11 +18,16 @@ public:
     std::ostream* out = nullptr;
     bool logEvents = false;
     int levelsToPlay = 0;  // 0: no limit
+    // false: after the asked levels the run goes on and finished() says so (the shell then takes
+    // the player back to the menu for the next mode).
+    bool quitWhenDone = true;
     // A level that ends in none of the three ways within this many game seconds stops the run.
     float stallSeconds = 600;
 
     int levelsEnded() const { return levelsEnded_; }
     bool stalled() const { return stalled_; }
+    // The asked levels have ended and the last one's screen has had its moment.
+    bool finished() const { return finished_; }
 
     void OnEnable() override;
     void Update() override;
@@ -44,6 +49,7 @@ private:
     double lastEndAt_ = 0;
     int levelsEnded_ = 0;
     bool stalled_ = false;
+    bool finished_ = false;
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

@@ -32,8 +32,23 @@ bool ObjectPooler::StringsMatch(std::optional<std::string_view> a, std::optional
 void ObjectPooler::Awake() {
     SharedInstance = this;
     pooledObjects.clear();
-    for (const ObjectPoolItem& item : itemsToPool)
-        for (int i = 0; i < item.amountToPool; ++i) MakeCopy(item);
+    fillRow_ = 0;
+    fillCopy_ = 0;
+    int copies = 0;
+    for (const ObjectPoolItem& item : itemsToPool) copies += std::max(0, item.amountToPool);
+    // Row by row, copy by copy: all of them now, or a few a frame while a loading screen shows.
+    world().AddBuildWork(copies, [pool = Ref<ObjectPooler>(this)] { return !pool || pool->FillStep(); });
+}
+
+bool ObjectPooler::FillStep() {
+    for (; fillRow_ < itemsToPool.size(); ++fillRow_, fillCopy_ = 0) {
+        const ObjectPoolItem& item = itemsToPool[fillRow_];
+        if (fillCopy_ >= item.amountToPool) continue;
+        ++fillCopy_;
+        MakeCopy(item);
+        return false;
+    }
+    return true;
 }
 
 GameObject* ObjectPooler::MakeCopy(const ObjectPoolItem& item) {

@@ -36,6 +36,10 @@ public:
 
 private:
     GameObject* MakeCopy(const ObjectPoolItem& item);
+    bool FillStep();  // one more copy of the rows; true once every row has its amount
+
+    size_t fillRow_ = 0;
+    int fillCopy_ = 0;
 };
 
 }  // namespace isle

@@ -1,0 +1,82 @@
+// A scene switch as a player meets it: a small scene asks for the race, the race is prepared beside
+// it over the loading screen's frames and then takes its place. Reports the frames the load took,
+// the longest of them (the loading screen's worst hitch) and the first frame of the race after it,
+// in wall milliseconds, headless.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/App.h"
+#include "content/SceneRegistry.h"
+#include "engine/SceneLoading.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace {
+
+using namespace isle;
+
+class AsksForTheRace : public Component {
+public:
+    void Update() override {
+        if (Time::FrameCount() == 3) world().GetSystem<SceneLoading>().LoadSceneAsync("ThrowRace");
+    }
+};
+
+void AddLobby(SceneRegistry& r) {
+    r.Add("Lobby", [](World& w) { w.CreateObject("Asker")->AddComponent<AsksForTheRace>(); });
+}
+
+double Millis(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+void BM_SwitchToTheRace(benchmark::State& state) {
+    std::vector<double> frames, longest, first;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        const std::string data = "/tmp/isle-switch-bench-data";
+        std::vector<std::string_view> args = {"--headless", "--scene", "Lobby", "--data-dir", data};
+        int status = 0;
+        auto session = GameSession::Start(args, out, err, status, AddLobby);
+        if (!session) {
+            state.SkipWithError("the session did not start");
+            return;
+        }
+        while (!session->LoadingScene()) session->Frame();
+        double worst = 0;
+        int n = 0;
+        while (session->Switches() == 0) {
+            auto began = std::chrono::steady_clock::now();
+            session->Frame();
+            worst = std::max(worst, Millis(began));
+            ++n;
+        }
+        auto began = std::chrono::steady_clock::now();
+        session->Frame();
+        first.push_back(Millis(began));
+        frames.push_back(n);
+        longest.push_back(worst);
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["load_frames"] = median(frames);
+    state.counters["longest_frame_ms"] = median(longest);
+    state.counters["worst_longest_frame_ms"] = longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters["first_race_frame_ms"] = median(first);
+}
+BENCHMARK(BM_SwitchToTheRace)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
