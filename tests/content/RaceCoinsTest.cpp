@@ -70,6 +70,28 @@ struct Race {
         return coins;
     }
     std::string HudCoins() { return GUIManager::Instance()->coinsValue->text; }
+    ThrowController* Thrower(bool players) {
+        std::vector<ThrowController*> throwers;
+        w->FindObjectsOfType(throwers);
+        for (ThrowController* t : throwers)
+            if (t->IsPlayer() == players) return t;
+        return nullptr;
+    }
+    // A weapon of that thrower's kind from the pool, flown level and fast through `coin`, `aside` off its middle.
+    void FlyThrough(Coin* coin, ThrowController* thrower, float aside = 0) {
+        GameObject* weapon = ObjectPooler::SharedInstance->GetPooledObjectByName(thrower->IsPlayer() ? "Axe" : "Hammer");
+        ASSERT_NE(weapon, nullptr);
+        weapon->transform()->SetParent(nullptr, false);
+        weapon->transform()->SetPosition(coin->transform()->Position() + Vec3(-3, -0.5f, aside));
+        weapon->SetActive(true);
+        weapon->GetComponent<WeaponScript>()->throwCtrl = thrower;
+        weapon->GetComponent<WeaponScript>()->activated = true;
+        auto* rb = weapon->GetComponent<RigidBody>();
+        rb->SetKinematic(false);
+        rb->SetUseGravity(false);
+        rb->SetDetectCollisions(true);
+        rb->SetVelocity({12, 0, 0});
+    }
 };
 
 // The coins hang in the air between the player and the enemies, over the island, where the arc of a
@@ -173,27 +195,9 @@ TEST(RaceCoins, OnlyThePlayersWeaponsTakeCoinsAndTwoAtOnceTakeOne) {
         CoinsAdded coins;
         race.w.Step();
         Coin* coin = race.CoinsOn(race.Island(0)).front();
-        const Vec3 at = coin->transform()->Position();
-        ThrowController* thrower = nullptr;
-        std::vector<ThrowController*> throwers;
-        race.w->FindObjectsOfType(throwers);
-        for (ThrowController* t : throwers)
-            if (t->IsPlayer() == c.players) thrower = t;
+        ThrowController* thrower = race.Thrower(c.players);
         ASSERT_NE(thrower, nullptr);
-        for (int i = 0; i < c.weapons; ++i) {
-            GameObject* weapon = ObjectPooler::SharedInstance->GetPooledObjectByName(c.players ? "Axe" : "Hammer");
-            ASSERT_NE(weapon, nullptr);
-            weapon->transform()->SetParent(nullptr, false);
-            weapon->transform()->SetPosition(at + Vec3(-3, -0.5f, 0.25f * static_cast<float>(i)));
-            weapon->SetActive(true);
-            weapon->GetComponent<WeaponScript>()->throwCtrl = thrower;
-            weapon->GetComponent<WeaponScript>()->activated = true;
-            auto* rb = weapon->GetComponent<RigidBody>();
-            rb->SetKinematic(false);
-            rb->SetUseGravity(false);
-            rb->SetDetectCollisions(true);
-            rb->SetVelocity({12, 0, 0});
-        }
+        for (int i = 0; i < c.weapons; ++i) race.FlyThrough(coin, thrower, 0.25f * static_cast<float>(i));
         race.w.StepSeconds(1);
         EXPECT_EQ(coins.added, c.coins * throwrace::kCoinValue);
         EXPECT_EQ(coin->gameObject()->activeSelf(), c.coins == 0);
@@ -229,6 +233,30 @@ TEST(RaceCoins, AWonLevelsRewardIsStoredAndTheCountSurvivesARestart) {
     Race next({.dataDir = data.path()});
     next.w.Step();
     EXPECT_EQ(next.HudCoins(), std::to_string(stored));
+}
+
+// The idle player takes a coin, then the opponents reach the castle first: the level is lost, the
+// coin is kept, in the store at once, and the next launch shows it.
+TEST(RaceCoins, ALostLevelKeepsTheCoinsTakenInIt) {
+    test::TempDir data;
+    {
+        // With this seed an opponent reaches the castle before the opponents' throws clear the idle
+        // player's island.
+        Race race({.seed = 10, .dataDir = data.path()});
+        CoinsAdded coins;
+        race.w.StepSeconds(1);
+        race.TapWhenShown("PlayButton");
+        race.w.Step();
+        race.FlyThrough(race.CoinsOn(race.Island(0)).front(), race.Thrower(true));
+        ASSERT_TRUE(race.StepUntil([&] { return coins.added > 0; }, 1));
+        ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("GameOver", "Player") > 0; }, 60));
+        EXPECT_EQ(race.w.events().Count("SectionCompleted"), 0);
+        EXPECT_EQ(coins.added, throwrace::kCoinValue) << "a lost level pays no reward";
+        EXPECT_EQ(race.w.settings().GetInt("MyCoins"), throwrace::kCoinValue);
+    }
+    Race next({.dataDir = data.path()});
+    next.w.Step();
+    EXPECT_EQ(next.HudCoins(), std::to_string(throwrace::kCoinValue));
 }
 
 }  // namespace
