@@ -38,13 +38,13 @@ TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
         {{"--levels", "five"}, "--levels needs a whole number"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
         {{"--screenshot-at", "start"}, "--screenshot-at needs WHEN:FILE"},
-        {{"--screenshot-at", "dusk:x.png"}, "a moment (start, aim, won), not 'dusk'"},
+        {{"--scene", "ThrowRace", "--screenshot-at", "dusk:x.png"}, "a moment (start, aim, won), not 'dusk'"},
         {{"--screenshot-at", "Dusk!:x.png"}, "a moment's name, not 'Dusk!'"},
         {{"--scene", "Demo", "--autoplay"}, "Demo cannot play itself"},
         {{"--autoplay-skill", "pro"}, "--autoplay-skill needs one of expert, casual, novice, idle, not 'pro'"},
         {{"--level", "0"}, "--level needs a whole number of at least 1, not '0'"},
         {{"--screenshot-at", "0:x.png"}, "a frame of at least 1"},
-        {{"--headless", "--screenshot-at", "won:x.png"}, "--screenshot-at needs a window"},
+        {{"--scene", "ThrowRace", "--headless", "--screenshot-at", "won:x.png"}, "--screenshot-at needs a window"},
     };
     for (const Case& c : cases) {
         RaceRunResult r = RunWith(c.args);

@@ -1,6 +1,7 @@
 // Opens the menu in a real window on a virtual display, phone-shaped and desktop-shaped, and looks at
-// its pictures: the four mode cards with the levels reached, the settings panel, and the looks
-// panel with the chosen look (dark, with a top hat) worn by the turning figure.
+// its pictures: the four mode cards with the levels reached, the settings panel, the looks panel
+// with the chosen look (dark, with a top hat) worn by the turning figure, and the race's loading
+// screen with its load under way after the menu's player tapped the race's card.
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ int Count(const Picture& pic, Rect r, F&& test) {
     return n;
 }
 
-TEST(MenuScreenshot, TheCardsTheSettingsAndTheLooksShowWhatTheyShouldOnAPhoneAndADesktop) {
+TEST(MenuScreenshot, TheCardsTheSettingsTheLooksAndTheLoadingScreenShowWhatTheyShouldOnAPhoneAndADesktop) {
     if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed, so nothing can be drawn here (apt-get install xvfb xauth)";
     struct Window {
         int width, height;
@@ -83,17 +84,19 @@ TEST(MenuScreenshot, TheCardsTheSettingsAndTheLooksShowWhatTheyShouldOnAPhoneAnd
             ASSERT_TRUE(store.Save());
         }
         const auto menu = dir.path() / "menu.png", settings = dir.path() / "settings.png", looks = dir.path() / "looks.png";
+        const auto loading = dir.path() / "loading.png";
         const auto log = dir.path() / "log.txt";
         const std::string command = "timeout 600 xvfb-run -a -s \"-screen 0 " + size + "x24\" " + ISLE_GAME_BINARY +
-                                    " --scene Menu --mute --autoplay --frames 900 --window " + size + " --data-dir " +
+                                    " --scene Menu --mute --autoplay --log-events --frames 900 --window " + size + " --data-dir " +
                                     data.string() + " --screenshot-at menu:" + menu.string() +
                                     " --screenshot-at settings:" + settings.string() + " --screenshot-at looks:" +
-                                    looks.string() + " >" + log.string() + " 2>&1";
+                                    looks.string() + " --screenshot-at loading:" + loading.string() + " >" + log.string() + " 2>&1";
         int raw = std::system(command.c_str());
         std::stringstream out;
         out << std::ifstream(log).rdbuf();
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the game failed under xvfb-run: " << command << "\n" << out.str();
-        for (const auto& file : {menu, settings, looks}) {
+        EXPECT_NE(out.str().find("SCENE ThrowRace loaded"), std::string::npos) << "the race's card did not lead to the race\n" << out.str();
+        for (const auto& file : {menu, settings, looks, loading}) {
             Picture pic(file);
             ASSERT_NE(pic.pixels, nullptr) << "no readable PNG at " << file << "\n" << out.str();
             EXPECT_GT(pic.Colours(), 60u) << file;  // panels, text, a figure: not one cleared screen
@@ -125,6 +128,15 @@ TEST(MenuScreenshot, TheCardsTheSettingsAndTheLooksShowWhatTheyShouldOnAPhoneAnd
         const Rect middle{looksPic.width * 0.3f, looksPic.height * 0.15f, looksPic.width * 0.4f, looksPic.height * 0.5f};
         EXPECT_GT(Count(looksPic, middle, [](Color c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.3f; }), 400)
             << "no figure in the chosen look";
+
+        // The race's loading screen, its bar begun in the race's colour.
+        Picture loadingPic(loading);
+        const Rect bar = ElementRect(loadingPic.width, loadingPic.height, "Bar");
+        const Color race = menu::ModeCards()[0].color;
+        EXPECT_GT(Count(loadingPic, bar, [&](Color c) { return Near(c, race, 6.f / 255.f); }), 50) << "no progress on the bar";
+        const Rect title = ElementRect(loadingPic.width, loadingPic.height, "Mode");
+        EXPECT_GT(Count(loadingPic, title, [](Color c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; }), 200)
+            << "no mode named on the loading screen";
     }
 }
 

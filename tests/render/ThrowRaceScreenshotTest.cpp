@@ -57,7 +57,7 @@ TEST(ThrowRaceScreenshot, StartScreenAimedThrowAndWonScreenShowWhatTheyShould) {
     test::TempDir dir;
     const auto start = dir.path() / "start.png", aim = dir.path() / "aim.png", won = dir.path() / "won.png";
     const auto log = dir.path() / "log.txt";
-    const std::string command = std::string("timeout 600 xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY + " --mute" +
+    const std::string command = std::string("timeout 600 xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY + " --scene ThrowRace --mute" +
                                 " --autoplay --levels 1 --window 540x1170 --data-dir " + (dir.path() / "data").string() +
                                 " --screenshot-at start:" + start.string() + " --screenshot-at aim:" + aim.string() +
                                 " --screenshot-at won:" + won.string() + " >" + log.string() + " 2>&1";

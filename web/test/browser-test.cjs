@@ -142,7 +142,7 @@ test("the page fills a phone's screen at its pixel ratio and does not scroll", a
 test("autoplay plays two levels in the browser, draws the race, and a reload goes on from the level reached", async () => {
   const context = await browser.createBrowserContext();
   try {
-    const page = await open(context, "?autoplay&levels=2&log-events", smallPhone);
+    const page = await open(context, "?scene=ThrowRace&autoplay&levels=2&log-events", smallPhone);
     await page.waitLine((l) => /^EVENT \d+ SectionStart/.test(l), 60000, "EVENT … SectionStart");
     await new Promise((ok) => setTimeout(ok, 1500));
     const png = await page.screenshot({ type: "png" });
@@ -162,7 +162,7 @@ test("autoplay plays two levels in the browser, draws the race, and a reload goe
     // The reached level lives in the browser's storage: after a reload the race starts on level 3.
     await page.waitForFunction(() => !Module.isleSyncing, { timeout: 10000 });
     await page.close();
-    const again = await open(context, "?autoplay&levels=1", smallPhone);
+    const again = await open(context, "?scene=ThrowRace&autoplay&levels=1", smallPhone);
     await again.waitLine((l) => l.startsWith("RUN ended"), 240000, "RUN ended after the reload");
     assert.match(levelLines(again)[0] || again.lines.join("\n"), /^LEVEL 3 won /);
   } finally {
@@ -197,7 +197,7 @@ test("every scene plays in the browser", async () => {
 test("a real tap presses PLAY once, with no mouse copy of it", async () => {
   const context = await browser.createBrowserContext();
   try {
-    const page = await open(context, "?log-events", phone);
+    const page = await open(context, "?scene=ThrowRace&log-events", phone);
     await page.waitFrames(30);
     await page.evaluate(() => {
       window.mouseCopies = 0;
@@ -220,7 +220,7 @@ test("a real tap presses PLAY once, with no mouse copy of it", async () => {
 test("the desktop mouse presses PLAY too", async () => {
   const context = await browser.createBrowserContext();
   try {
-    const page = await open(context, "?log-events", desktop);
+    const page = await open(context, "?scene=ThrowRace&log-events", desktop);
     await page.waitFrames(30);
     const at = playAt(desktop);
     await page.mouse.click(at.x, at.y);

@@ -111,6 +111,7 @@ void FrontDoor::OpenMode(const std::string& scene) {
     for (const ModeCard& c : kCards) {
         if (scene != c.scene) continue;
         if (loadingTitle) loadingTitle->SetText(c.title);
+        if (loadingHint) loadingHint->SetText(c.hint);
         if (loadingFill) loadingFill->color = c.color;
     }
     // The loader loads its scene when it first runs, that is when the loading screen comes up.
@@ -442,6 +443,7 @@ void BuildLoading(MenuController& mc, FrontDoor& door) {
     fill->fillAmount = 0;
     door.loadingFill = fill;
     TextLabel* percent = Label(*loading, "Percent", "0%", {0.5f, 0.5f}, {0, -105}, {300, 56}, 40);
+    door.loadingHint = Label(*loading, "Hint", "", {0.5f, 0.5f}, {0, -250}, {460, 80}, 28, Color(1, 1, 1, 0.85f));
     door.loader = loading->AddComponent<ChangeSceneAsyncImg>([&](ChangeSceneAsyncImg& l) {
         l.loadingUI = loading;
         l.loadingProgbar = fill;
@@ -481,12 +483,15 @@ std::vector<SceneMoment> MenuMoments() {
              return PanelShown(m.startMenu) && !m.SettingsPanel->activeSelf() && !m.CharacterPanel->activeSelf() &&
                     !m.LoadingCanvas->activeSelf();
          }},
-        {"loading", 3,
+        // The load under way: served and moving, not yet ready. A mode is prepared in a few frames,
+        // so the first frame that shows some progress is taken.
+        {"loading", 1,
          [](World&) {
              FrontDoor* d = FrontDoor::Instance();
              if (!d || !d->menu || !d->loader || !d->loader->sceneAO) return false;
-             const float p = d->loader->sceneAO->progress;
-             return PanelShown(d->menu->LoadingCanvas) && p >= 0.2f && p <= 0.8f;
+             const SceneLoadOperation& op = *d->loader->sceneAO;
+             return PanelShown(d->menu->LoadingCanvas) && !op.isDone && op.progress > 0 &&
+                    op.progress < SceneLoading::ReadyProgress;
          }},
         {"settings", 10,
          [](World& w) {

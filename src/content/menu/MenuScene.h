@@ -58,7 +58,7 @@ public:
 
     // loading screen
     Ref<ChangeSceneAsyncImg> loader;
-    Ref<TextLabel> loadingTitle;
+    Ref<TextLabel> loadingTitle, loadingHint;
     Ref<Image> loadingFill;
 
     // settings panel
@@ -141,8 +141,8 @@ public:
 };
 
 void BuildMenuScene(World& world);
-// "menu" (the four cards settled), "loading" (the loading screen mid-way), "settings" and "looks"
-// (those panels open).
+// "menu" (the four cards settled), "loading" (the loading screen with its load under way),
+// "settings" and "looks" (those panels open).
 std::vector<SceneMoment> MenuMoments();
 
 }  // namespace isle::menu
