@@ -1,7 +1,8 @@
 // A scene switch as a player meets it: a small scene asks for the race, the race is prepared beside
-// it over the loading screen's frames and then takes its place. Reports the frames the load took,
-// the longest of them (the loading screen's worst hitch) and the first frame of the race after it,
-// in wall milliseconds, headless.
+// it over the loading screen's frames and then takes its place; and the way back, from the race to
+// the menu, whose old world (the race) is the big one to let go of. Reports the frames the load
+// took, the longest of them (the loading screen's worst hitch), the first frame of the new scene
+// and the longest frame while the old scene's memory is given back, in wall milliseconds, headless.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -36,18 +37,21 @@ double Millis(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-void BM_SwitchToTheRace(benchmark::State& state) {
-    std::vector<double> frames, longest, first;
+// `from` asks for `to` a few frames in (the lobby by itself; the race is asked by the benchmark).
+void MeasureSwitch(benchmark::State& state, const char* from, const char* to) {
+    std::vector<double> frames, longest, first, freeing;
     for (auto _ : state) {
         std::ostringstream out, err;
         const std::string data = "/tmp/isle-switch-bench-data";
-        std::vector<std::string_view> args = {"--headless", "--scene", "Lobby", "--data-dir", data};
+        std::vector<std::string_view> args = {"--headless", "--scene", from, "--data-dir", data};
         int status = 0;
         auto session = GameSession::Start(args, out, err, status, AddLobby);
         if (!session) {
             state.SkipWithError("the session did not start");
             return;
         }
+        for (int i = 0; i < 3; ++i) session->Frame();
+        if (std::string_view(from) != "Lobby") session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(to);
         while (!session->LoadingScene()) session->Frame();
         double worst = 0;
         int n = 0;
@@ -60,8 +64,15 @@ void BM_SwitchToTheRace(benchmark::State& state) {
         auto began = std::chrono::steady_clock::now();
         session->Frame();
         first.push_back(Millis(began));
+        double worstFreeing = 0;
+        while (session->FreeingOldScenes()) {
+            auto at = std::chrono::steady_clock::now();
+            session->Frame();
+            worstFreeing = std::max(worstFreeing, Millis(at));
+        }
         frames.push_back(n);
         longest.push_back(worst);
+        freeing.push_back(worstFreeing);
         state.PauseTiming();
         session.reset();
         state.ResumeTiming();
@@ -73,9 +84,14 @@ void BM_SwitchToTheRace(benchmark::State& state) {
     state.counters["load_frames"] = median(frames);
     state.counters["longest_frame_ms"] = median(longest);
     state.counters["worst_longest_frame_ms"] = longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
-    state.counters["first_race_frame_ms"] = median(first);
+    state.counters["first_new_frame_ms"] = median(first);
+    state.counters["longest_freeing_frame_ms"] = median(freeing);
 }
+
+void BM_SwitchToTheRace(benchmark::State& state) { MeasureSwitch(state, "Lobby", "ThrowRace"); }
+void BM_SwitchFromTheRaceToTheMenu(benchmark::State& state) { MeasureSwitch(state, "ThrowRace", "Menu"); }
 BENCHMARK(BM_SwitchToTheRace)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SwitchFromTheRaceToTheMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

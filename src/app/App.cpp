@@ -165,6 +165,7 @@ struct GameSession::State {
     const SceneEntry* scene = nullptr;  // of the running world
     std::string sceneName;
     std::unique_ptr<SceneLoad> load;
+    std::vector<std::unique_ptr<World>> retired;  // old scenes, gone, their memory freed a slice a frame
     int64_t switches = 0;
     // Front-door autoplay: the modes to play from the menu, and which one is next.
     bool frontDoor = false;
@@ -327,8 +328,10 @@ void SwapWorlds(GameSession::State& s) {
     if (auto* sound = old->FindSystem<audio::GameAudio>(); sound && sound->mixer())
         sound->HandOverTo(l->world->GetSystem<audio::GameAudio>());
 #endif
-    // Its objects' last hooks run with its own values in place.
-    old.reset();
+    // Its objects' last hooks run now, with its own values in place; from here on nothing of it is
+    // reachable. Freeing its memory is spread over the next frames, as its making was.
+    old->Retire();
+    s.retired.push_back(std::move(old));
     l->statics.Apply();
     s.world = std::move(l->world);
     s.world->MakeCurrent();
@@ -378,6 +381,20 @@ void ServeSceneLoads(GameSession::State& s) {
     if (s.load->stage == SceneLoad::Stage::Ready && ActivationAllowed(*s.load)) SwapWorlds(s);
 }
 
+// Frees what is left of the old scenes, a frame's share at a time.
+void FreeRetiredWorlds(GameSession::State& s) {
+    if (s.retired.empty()) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPrepareBudgetSeconds);
+    auto more = [&deadline] { return std::chrono::steady_clock::now() < deadline; };
+    while (!s.retired.empty()) {
+        World& old = *s.retired.front();
+        bool empty = old.FreeSome(more);
+        if (empty) s.retired.erase(s.retired.begin());
+        if (!more()) break;
+    }
+    s.world->MakeCurrent();
+}
+
 // A run through the front door: once a mode has played its levels, back to the menu for the next
 // one; after the last, the run ends.
 void FollowFrontDoor(GameSession::State& s) {
@@ -401,6 +418,7 @@ GameSession::~GameSession() { Finish(); }
 World& GameSession::CurrentWorld() { return *s_->world; }
 const std::string& GameSession::CurrentScene() const { return s_->sceneName; }
 bool GameSession::LoadingScene() const { return s_->load != nullptr; }
+bool GameSession::FreeingOldScenes() const { return !s_->retired.empty(); }
 int64_t GameSession::Switches() const { return s_->switches; }
 
 std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view> args, std::ostream& out,
@@ -594,6 +612,7 @@ bool GameSession::Frame() {
     }
 #endif
     FollowFrontDoor(s);
+    FreeRetiredWorlds(s);
     ServeSceneLoads(s);
     return true;
 }
@@ -626,6 +645,7 @@ int GameSession::Finish() {
         s.load->world.reset();
     }
     s.load.reset();
+    s.retired.clear();
     s.world->console().echo = nullptr;
     s.world.reset();
     if (!s.settings->Save()) s.status = s.status ? s.status : 1;

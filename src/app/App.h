@@ -41,6 +41,7 @@ public:
     World& CurrentWorld();
     const std::string& CurrentScene() const;
     bool LoadingScene() const;  // a load is being prepared or waits to be let in
+    bool FreeingOldScenes() const;  // a replaced scene's memory is still being given back
     int64_t Switches() const;   // scenes that have taken another's place
 
     struct State;

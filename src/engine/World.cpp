@@ -52,6 +52,33 @@ World::~World() {
     if (g_current == this) g_current = alive.empty() ? nullptr : alive.back();
 }
 
+void World::Retire() {
+    MakeCurrent();
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->IsDestroyed() && !o->transform()->Parent()) DestroyNow(o);
+    }
+    // Every object is gone from here on: nothing may walk these lists again.
+    behaviours_.clear();
+    pendingStart_.clear();
+    pendingAwake_.clear();
+    destroyQueue_.clear();
+    delayedDestroy_.clear();
+    buildWork_.clear();
+    staged_ = holdAwakes_ = false;
+    needsCompaction_ = false;
+}
+
+bool World::FreeSome(const std::function<bool()>& more) {
+    // The newest first: the lists objects unregister from are in creation order, so each leaves
+    // from their end.
+    while (!objects_.empty()) {
+        objects_.pop_back();
+        if (!more()) break;
+    }
+    return objects_.empty();
+}
+
 World* World::Current() { return g_current; }
 
 World& World::Require() {

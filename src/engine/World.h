@@ -106,6 +106,13 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     size_t ObjectCount() const;
 
+    // A world let go of in slices, so the frame that replaces it stays short. Retire runs every
+    // object's last hooks (OnDisable, OnDestroy) at once, after which nothing of it is reachable
+    // (references read empty, routines stopped) and the world is never stepped again; FreeSome then
+    // frees the objects a few at a time, asking `more` after each; true once none is left.
+    void Retire();
+    bool FreeSome(const std::function<bool()>& more);
+
     // --- frame ---
     // Runs one frame; the frame time comes from the capture frame rate or the real clock.
     void Step();

@@ -85,12 +85,13 @@ private:
     EventSubscription<GameEvent> events_{this};
 };
 
-SceneEntry Lobby(std::string loads, bool allow = true) {
+SceneEntry Lobby(std::string loads, bool allow = true, int askAtFrame = 3) {
     SceneEntry e;
-    e.build = [loads, allow](World& w) {
+    e.build = [loads, allow, askAtFrame](World& w) {
         w.CreateObject("LobbyThing")->AddComponent<LobbyThing>([&](LobbyThing& t) {
             t.loads = loads;
             t.allow = allow;
+            t.askAtFrame = askAtFrame;
         });
         GameObject* ball = w.CreateObject("LobbyBall");
         ball->transform()->SetPosition(kBallSpot);
@@ -223,30 +224,65 @@ TEST(SceneSwitch, AnUnknownSceneLogsOneErrorAndTheSceneStays) {
 }
 
 // The preparation is spread so that the loading screen keeps its pace: no frame of it, the one that
-// lets the race in included, takes 50 ms, even in the sanitizer build on a busy machine.
+// lets the next scene in included, takes 50 ms, even in the sanitizer build on a busy machine. Both
+// ways: into the race (the biggest build), and from the race back to the menu (the biggest world to
+// let go of).
 TEST(SceneSwitch, NoFrameOfTheLoadingScreenTakesFiftyMilliseconds) {
-    SessionRun run({"--headless", "--scene", "Lobby"}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace")); });
-    ASSERT_TRUE(run.session) << run.err.str();
-    // Every frame from the first: the one that takes the request prepares the first share.
-    double longest = 0, total = 0;
-    int frames = 0;
-    while (run.session->Switches() == 0) {
-        auto began = std::chrono::steady_clock::now();
-        ASSERT_TRUE(run.session->Frame());
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-        longest = std::max(longest, ms);
-        total += ms;
-        ++frames;
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{"Lobby", "ThrowRace"}, Case{"ThrowRace", kMenuSceneName}}) {
+        SessionRun run({"--headless", "--scene", c.from}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace")); });
+        ASSERT_TRUE(run.session) << run.err.str();
+        if (std::string_view(c.from) == "ThrowRace") {
+            for (int i = 0; i < 30; ++i) ASSERT_TRUE(run.session->Frame());
+            run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(c.to);
+        }
+        // Every frame from the first: the one that takes the request prepares the first share.
+        double longest = 0, total = 0;
+        int frames = 0;
+        while (run.session->Switches() == 0) {
+            auto began = std::chrono::steady_clock::now();
+            ASSERT_TRUE(run.session->Frame());
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            longest = std::max(longest, ms);
+            total += ms;
+            ++frames;
+        }
+        // The frames of the new scene while the old one's memory is given back.
+        while (run.session->FreeingOldScenes()) {
+            auto began = std::chrono::steady_clock::now();
+            ASSERT_TRUE(run.session->Frame());
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        }
+        EXPECT_EQ(run.session->CurrentScene(), c.to);
+        std::printf("%s to %s: %d frames until it is in, %.1f ms in all, longest frame %.1f ms\n", c.from, c.to, frames,
+                    total, longest);
+        EXPECT_LT(longest, 50.0) << c.from << " to " << c.to;
     }
-    std::printf("the lobby's frames until the race is in: %d, %.1f ms in all, longest frame %.1f ms\n", frames, total, longest);
-    RecordProperty("longest_frame_ms", std::to_string(longest));
-    EXPECT_LT(longest, 50.0);
+}
+
+// Through the real menu: its player taps the race's card, waits through the loading screen, and the
+// race plays as its own autoplay does.
+TEST(FrontDoor, TheMenuTapsTheRaceAndItPlaysItsLevels) {
+    SessionRun run({"--headless", "--autoplay", "--scene", kMenuSceneName, "--levels", "2", "--log-events"}, {});
+    ASSERT_TRUE(run.session) << run.err.str();
+    while (run.session->Frame()) {
+    }
+    EXPECT_EQ(run.session->Finish(), 0);
+    const std::string out = run.out.str();
+    std::vector<std::string> flow;
+    for (const std::string& l : LinesStartingWith(out, {"SCENE ", "LEVEL "}))
+        flow.push_back(std::regex_replace(l, std::regex(" (frames|seconds|score)=.*"), ""));
+    EXPECT_EQ(flow, (std::vector<std::string>{"SCENE ThrowRace loaded", "LEVEL 1 won", "LEVEL 2 won"})) << out;
 }
 
 // Fifty switches between the lobby and the race leave as many objects and about as much memory as
 // the first few did.
 TEST(SceneSwitch, FiftySwitchesKeepMemoryFlat) {
-    SessionRun run({"--headless", "--scene", "Lobby"}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace")); });
+    // The lobby waits for the race's memory to be given back before it asks for the race again.
+    SessionRun run({"--headless", "--scene", "Lobby"}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace", true, 240)); });
     ASSERT_TRUE(run.session) << run.err.str();
     std::vector<size_t> objects, bytes;
     while (run.session->Switches() < 50) {
@@ -256,7 +292,8 @@ TEST(SceneSwitch, FiftySwitchesKeepMemoryFlat) {
             for (int i = 0; i < 5; ++i) ASSERT_TRUE(run.session->Frame());
             run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync("Lobby");
         } else {
-            ASSERT_TRUE(run.session->Frame());
+            ASSERT_TRUE(run.FramesUntil([&] { return !run.session->FreeingOldScenes(); }));
+            ASSERT_FALSE(run.session->LoadingScene());
             objects.push_back(Object::LiveCount());
             bytes.push_back(AllocatedBytes());
         }
