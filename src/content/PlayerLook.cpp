@@ -60,9 +60,11 @@ MaterialRef PlayerCloth(const MaterialRef& modeCloth) {
     return look == 0 && modeCloth ? modeCloth : ClothOf(look);
 }
 
-GameObject* PutOnHat(GameObject& parent, Vec3 top, float width) { return PutOnHat(parent, top, width, ChosenLook()); }
+GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, Transform* above) {
+    return PutOnHat(parent, top, width, ChosenLook(), above);
+}
 
-GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, int look) {
+GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, int look, Transform* above) {
     if (!IsLook(look) || kLooks[look].hat == Hat::None) return nullptr;
     using throwrace::Shape;
     const Hat hat = kLooks[look].hat;
@@ -75,6 +77,7 @@ GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, int look) {
         Shape(*root, "Brim", Mesh::Cylinder(), cloth, {0, 0, 0}, {width * 1.35f, width * 0.05f, width * 1.35f});
         Shape(*root, "Top", Mesh::Cylinder(), cloth, {0, width * 0.42f, 0}, {width * 0.85f, width * 0.4f, width * 0.85f});
     }
+    if (above) above->SetLocalPosition(above->LocalPosition() + Vec3(0, hat == Hat::Cap ? width * 0.35f : width * 0.85f, 0));
     return root;
 }
 

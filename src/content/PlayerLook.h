@@ -32,9 +32,10 @@ bool StoreLook(int index);
 // What the player's figure wears: the mode's own cloth for the first look, the chosen look's otherwise.
 MaterialRef PlayerCloth(const MaterialRef& modeCloth);
 // The chosen look's hat, its brim resting at `top` (local to `parent`) and `width` across; null
-// for a look without a hat.
-GameObject* PutOnHat(GameObject& parent, Vec3 top, float width);
+// for a look without a hat. What floats over the head (`above`, a leader's crown) is lifted clear
+// of the hat.
+GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, Transform* above = nullptr);
 // The same for a given look, for the looks panel's preview.
-GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, int look);
+GameObject* PutOnHat(GameObject& parent, Vec3 top, float width, int look, Transform* above);
 
 }  // namespace isle

@@ -225,13 +225,14 @@ bool Wears(GameObject* root, const Color& cloth) {
     return false;
 }
 
-bool HasHat(GameObject* root) {
+Transform* Named(GameObject* root, std::string_view name) {
     std::vector<Transform*> all;
     root->GetComponentsInChildren<Transform>(all, true);
     for (Transform* t : all)
-        if (t->gameObject()->name == "Hat") return true;
-    return false;
+        if (t->gameObject()->name == name) return t;
+    return nullptr;
 }
+bool HasHat(GameObject* root) { return Named(root, "Hat") != nullptr; }
 
 GameObject* PlayerOf(World& w, std::string_view scene) {
     // The tube race's runner comes out of the pool at the level's start; the others stand from the start.
@@ -273,6 +274,10 @@ TEST(Menu, TheChosenLookIsKeptAndWornByThePlayerInEveryMode) {
         ASSERT_NE(player, nullptr);
         EXPECT_TRUE(Wears(player, looks[5].cloth));
         EXPECT_EQ(HasHat(player), c.hat);
+        // The leader's crown floats clear of the hat, not inside it.
+        if (Transform* crown = Named(player, "Crown"); crown && c.hat) {
+            EXPECT_GT(crown->Position().y, Named(player, "Hat")->Position().y + 0.35f);
+        }
     }
 }
 

@@ -191,7 +191,7 @@ void FrontDoor::ShowLook() {
     }
     throwrace::ThrowerParts parts = throwrace::BuildThrowerFigure("LookPreview", "Untagged", previewSpot->Position(),
                                                                   PlayerCloth(throwrace::Palette::Get().playerCloth));
-    PutOnHat(*parts.head->gameObject(), {0, 0.2f, 0}, 0.46f);
+    PutOnHat(*parts.head->gameObject(), {0, 0.2f, 0}, 0.46f, ChosenLook(), nullptr);
     parts.root->transform()->SetParent(previewSpot.Get());
     parts.root->transform()->SetLocalPosition({0, 0, 0});
     parts.root->transform()->SetLocalEulerAngles({0, turned, 0});

@@ -173,7 +173,6 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const Rac
                                             {kLaneX[lane], 0, island::StandZ},
                                             player ? PlayerCloth(p.playerCloth) : p.opponentCloth[opponent]);
     GameObject& root = *parts.root;
-    if (player) PutOnHat(*parts.head->gameObject(), {0, 0.2f, 0}, 0.46f);
 
     // Markers the thrower moves: the opponents' aim and the recall's curve point.
     GameObject* targetPoint = world.CreateObject(root.name + "TargetPoint");
@@ -184,6 +183,7 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const Rac
     // The leader's crown, on the head, shown while this thrower leads the race.
     GameObject* crownModel = Shape(*parts.head->gameObject(), "Crown", Mesh::Cylinder(), p.gold, {0, 0.42f, 0},
                                    {0.42f, 0.18f, 0.42f});
+    if (player) PutOnHat(*parts.head->gameObject(), {0, 0.2f, 0}, 0.46f, crownModel->transform());
     auto* headCrown = root.AddComponent<CrownCntrl>([&](CrownCntrl& c) {
         c.Crown = Ref<GameObject>(crownModel);
         c.PlName = player ? "Player1" : root.name;

@@ -253,7 +253,7 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
     hit->tag = "Player";
     AddBox(*hit, {0.5f, 1.2f, 0.45f}, {0, 0.85f, 0}, true);
     Figure f = BuildFigure(*character, look.isAI ? Cloth(look.cloth) : PlayerCloth(Cloth(look.cloth)), look.rankId);
-    if (!look.isAI) PutOnHat(*f.head->gameObject(), {0, 0.18f, 0}, 0.42f);
+    if (!look.isAI) PutOnHat(*f.head->gameObject(), {0, 0.18f, 0}, 0.42f, f.head->Find("Crown"));
     character->AddComponent<PlayerCheckCol>([&](PlayerCheckCol& c) {
         c.RagDoll = Ref<RagdollScript>(f.ragdoll);
         c.HeadRagDoll = Ref<Transform>(f.head);
