@@ -12,6 +12,7 @@
 #include "content/BuiltInScenes.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Skill.h"
+#include "content/throwrace/Boss.h"
 #include "content/throwrace/Islands.h"
 #include "content/throwrace/Levels.h"
 #include "content/throwrace/ThrowRaceScene.h"
@@ -26,6 +27,7 @@
 #include "game/combat/DoActionOnEnterMM.h"
 #include "game/combat/MyCursor.h"
 #include "game/combat/ProjectileArc.h"
+#include "game/combat/SwingWeapon.h"
 #include "game/combat/ThrowController.h"
 #include "game/combat/WeaponMgr.h"
 #include "game/combat/WeaponScript.h"
@@ -33,6 +35,8 @@
 #include "game/core/MyGameManager.h"
 #include "game/enemies/RagdollScript.h"
 #include "framework/ProgressBarWidget.h"
+#include "game/ui/BossHelper.h"
+#include "game/ui/ChestHelper.h"
 #include "game/ui/CrownCntrl.h"
 #include "game/ui/GUIManager.h"
 #include "physics/Physics.h"
@@ -87,7 +91,15 @@ TEST(ThrowRaceContent, EveryIslandHasTheLayoutTheBuilderAndTheThrowersRelyOn) {
 
         std::vector<RagdollScript*> enemies;
         copy->GetComponentsInChildren<RagdollScript>(enemies, true);
-        EXPECT_GE(enemies.size(), 2u);
+        // The boss stands alone on its island, with its bat; every other island has a crowd.
+        const bool bossIsland = copy->GetComponentInChildren<throwrace::BossBrain>(true) != nullptr;
+        EXPECT_GE(enemies.size(), bossIsland ? 1u : 2u);
+        if (bossIsland) {
+            EXPECT_EQ(enemies.size(), 1u);
+            EXPECT_NE(copy->GetComponentInChildren<SwingWeapon>(true), nullptr);
+            EXPECT_NE(copy->GetComponentInChildren<ChestHelper>(true), nullptr);
+            EXPECT_NE(copy->GetComponentInChildren<BossHelper>(true), nullptr);
+        }
         for (RagdollScript* e : enemies) {
             EXPECT_EQ(e->gameObject()->tag, "Enemy");
             ASSERT_TRUE(e->parentRagdoll);
@@ -126,6 +138,16 @@ TEST(ThrowRaceContent, LevelTableGrowsAndMixesFixedAndRandomLayouts) {
     }
     EXPECT_GE(fixed, 4);
     EXPECT_GE(random, 4);
+    // Three levels won, then a boss: every fourth level, its lives the points it asks.
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].bossLives > 0, i % 4 == 3) << "level " << i + 1;
+        if (table[i].bossLives > 0) {
+            EXPECT_EQ(table[i].pointsToSolve, table[i].bossLives) << "level " << i + 1;
+            const PrefabRef first = throwrace::IslandTemplate(table[i].islands.front());
+            EXPECT_NE(first->Name().find("IslandBoss"), std::string::npos) << "level " << i + 1;
+            EXPECT_FALSE(table[i].random);
+        }
+    }
     EXPECT_GT(table.back().SectionCount(), table.front().SectionCount());
     EXPECT_GT(table.back().pointsToSolve, 2 * table.front().pointsToSolve);
     EXPECT_GE(throwrace::ColorSets().size(), 2u);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/autoplay/Skill.h"
+#include "content/throwrace/Boss.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
@@ -56,6 +57,24 @@ Button* AutoPlayer::TappableButton() const { return FirstTappable(world(), butto
 
 bool AutoPlayer::CanThrow(const ThrowController& t) const {
     return !t.IsDead && !t.notReady && !t.runNow && t.hasWeapon && !t.pulling && t.weaponScript;
+}
+
+throwrace::BossBrain* AutoPlayer::BossHere() const {
+    LevelSectionSpawner* builder = LevelSectionSpawner::Instance();
+    if (!builder) return nullptr;
+    const int index = builder->CurSectionNum;
+    if (index < 0 || index >= static_cast<int>(builder->listSections.size())) return nullptr;
+    GameObject* section = builder->listSections[static_cast<size_t>(index)].Get();
+    auto* boss = section ? section->GetComponentInChildren<throwrace::BossBrain>(false) : nullptr;
+    return boss && boss->fighting() ? boss : nullptr;
+}
+
+bool AutoPlayer::SwingInTheWay() const {
+    throwrace::BossBrain* boss = BossHere();
+    if (!boss) return false;
+    // The weapon leaves the hand at the end of the drag and the hold, and the throw's swing of the arm.
+    const float release = (static_cast<float>(dragFrames) * slowness() + static_cast<float>(holdFrames)) / 60.f + 0.15f;
+    return boss->LiveDuring(release + reachFrom, release + reachTo);
 }
 
 bool AutoPlayer::ChooseTarget(Vec3& target) const {
@@ -197,9 +216,16 @@ void AutoPlayer::Update() {
     Vec2 screen;
     if (!player || !CanThrow(*player)) return;
     if (LevelSectionSpawner* builder = LevelSectionSpawner::Instance()) {
-        if (builder->CurSectionNum != sectionSeen_ || builder->enemiesDown() != downSeen_) missesHere_ = 0;
+        int bossLives = 0;
+        const int s = builder->CurSectionNum;
+        if (s >= 0 && s < static_cast<int>(builder->listSections.size()) && builder->listSections[static_cast<size_t>(s)])
+            if (auto* body = builder->listSections[static_cast<size_t>(s)]->GetComponentInChildren<throwrace::BossBody>(false))
+                bossLives = body->livesLeft();
+        if (builder->CurSectionNum != sectionSeen_ || builder->enemiesDown() != downSeen_ || bossLives < bossLivesSeen_)
+            missesHere_ = 0;
         sectionSeen_ = builder->CurSectionNum;
         downSeen_ = builder->enemiesDown();
+        bossLivesSeen_ = bossLives;
     }
     AutoplaySkill* skill = world().FindSystem<AutoplaySkill>();
     if (skill && !skill->profile().plays) return;
@@ -207,6 +233,7 @@ void AutoPlayer::Update() {
         // A person looks before each throw, and decides then what to go for.
         lookLeft_ = skill->ReactionTime();
         wrong_ = skill->ChoosesWrong();
+        rushes_ = BossHere() && skill->ChoosesWrong();
         pick_ = skill->Pick(1 << 16);
         scatter_ = skill->AimScatter(static_cast<float>(Screen::Height()));
     }
@@ -215,6 +242,8 @@ void AutoPlayer::Update() {
         if (lookLeft_ > 0) return;
     }
     if (!ChooseTarget(target) || !ScreenPointFor(target, screen)) return;
+    // Against the boss a person waits for the bat to go by, unless this throw is rushed.
+    if (!rushes_ && SwingInTheWay()) return;
     lookLeft_ = -1;
     ++missesHere_;
     // The finger comes down low on the screen, under the thrower, and drags up to the target.

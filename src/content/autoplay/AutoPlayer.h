@@ -18,6 +18,10 @@ class RagdollScript;
 class ThrowController;
 }  // namespace isle
 
+namespace isle::throwrace {
+class BossBrain;
+}
+
 namespace isle::autoplay {
 
 // A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
@@ -34,6 +38,10 @@ public:
     float throwPause = 0.35f;
     // Throws at an island's enemies without one going down before it tries the goal instead.
     int patience = 8;
+    // Against a boss: from when the weapon leaves the hand, the seconds it is in reach of the
+    // boss's bat; a throw is only started when no swing is due then (unless the look slipped).
+    float reachFrom = 0.75f;
+    float reachTo = 1.75f;
 
     // What it would aim at now, in the world; false when there is nothing to aim at.
     bool ChooseTarget(Vec3& target) const;
@@ -51,6 +59,10 @@ private:
     float slowness() const;
     ThrowController* PlayerThrower() const;
     bool CanThrow(const ThrowController& t) const;
+    // The boss fighting on the player's island, or none.
+    throwrace::BossBrain* BossHere() const;
+    // Whether a throw started now would meet the boss's swing on its way.
+    bool SwingInTheWay() const;
 
     Phase phase_ = Phase::Idle;
     int frames_ = 0;
@@ -60,11 +72,13 @@ private:
     Vec2 tapAt_{0, 0};
     // This throw's slips, drawn when it starts: a wrong target, where the finger lands off the aim.
     bool wrong_ = false;
+    bool rushes_ = false;  // this throw ignores the boss's bat
     int pick_ = 0;
     Vec2 scatter_{0, 0};
     float lookLeft_ = -1;  // seconds still to look before the next throw; -1: not drawn yet
     int missesHere_ = 0;     // throws since an enemy last went down on this island
     int downSeen_ = 0;       // the builder's count of fallen enemies at the last throw
+    int bossLivesSeen_ = 0;  // the boss's lives at the last throw: a life lost counts as progress
     int sectionSeen_ = -1;
     int taps_ = 0;
     int throws_ = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/throwrace/Boss.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Shapes.h"
@@ -130,20 +131,21 @@ void PoseEnemy(Animator& a, std::string_view state, float time) {
     }
 }
 
-void BuildEnemy(GameObject& root) {
+// An enemy in the given clothes and skin; the boss is one, bigger.
+void BuildEnemyBody(GameObject& root, const MaterialRef& cloth, const MaterialRef& skin) {
     const Palette& p = Palette::Get();
     GameObject* hips = Bone(root, "Hips", kEnemyBones[0].position, 3.f, nullptr);
     AddBox(*hips, {0.5f, 0.3f, 0.3f});
-    Shape(*hips, "Pelvis", Mesh::Cube(), p.enemyCloth, {0, 0, 0}, {0.5f, 0.3f, 0.3f});
+    Shape(*hips, "Pelvis", Mesh::Cube(), cloth, {0, 0, 0}, {0.5f, 0.3f, 0.3f});
 
     GameObject* chest = Bone(*hips, "Chest", {0, 0.45f, 0}, 2.f, hips->GetComponent<RigidBody>());
     AddBox(*chest, {0.56f, 0.6f, 0.34f});
-    GameObject* torso = Shape(*chest, "Torso", Mesh::Cube(), p.enemyCloth, {0, 0, 0}, {0.56f, 0.6f, 0.34f});
-    torso->AddComponent<SetColor>([&](SetColor& s) { s.Color1 = p.enemyCloth->color; });
+    GameObject* torso = Shape(*chest, "Torso", Mesh::Cube(), cloth, {0, 0, 0}, {0.56f, 0.6f, 0.34f});
+    torso->AddComponent<SetColor>([&](SetColor& s) { s.Color1 = cloth->color; });
 
     GameObject* head = Bone(*chest, "Head", {0, 0.5f, 0}, 1.f, chest->GetComponent<RigidBody>());
     head->AddComponent<SphereCollider>([](SphereCollider& c) { c.radius = 0.24f; });
-    Shape(*head, "Face", Mesh::Sphere(), p.enemySkin, {0, 0, 0}, {0.48f, 0.48f, 0.48f});
+    Shape(*head, "Face", Mesh::Sphere(), skin, {0, 0, 0}, {0.48f, 0.48f, 0.48f});
     Shape(*head, "EyeL", Mesh::Sphere(), p.bomb, {-0.09f, 0.05f, 0.21f}, {0.08f, 0.08f, 0.04f});
     Shape(*head, "EyeR", Mesh::Sphere(), p.bomb, {0.09f, 0.05f, 0.21f}, {0.08f, 0.08f, 0.04f});
 
@@ -152,11 +154,11 @@ void BuildEnemy(GameObject& root) {
         GameObject* arm = Bone(*chest, side == 0 ? "ArmL" : "ArmR", {0.38f * s, 0.22f, 0}, 0.8f,
                                chest->GetComponent<RigidBody>());
         Capsule(*arm, 0.09f, 0.62f, {0, -0.26f, 0});
-        Shape(*arm, "Sleeve", Mesh::Capsule(), p.enemySkin, {0, -0.26f, 0}, {0.18f, 0.31f, 0.18f});
+        Shape(*arm, "Sleeve", Mesh::Capsule(), skin, {0, -0.26f, 0}, {0.18f, 0.31f, 0.18f});
         GameObject* leg = Bone(*hips, side == 0 ? "LegL" : "LegR", {0.14f * s, -0.12f, 0}, 1.2f,
                                hips->GetComponent<RigidBody>());
         Capsule(*leg, 0.11f, 0.9f, {0, -0.42f, 0});
-        Shape(*leg, "Trouser", Mesh::Capsule(), p.enemyCloth, {0, -0.42f, 0}, {0.22f, 0.45f, 0.22f});
+        Shape(*leg, "Trouser", Mesh::Capsule(), cloth, {0, -0.42f, 0}, {0.22f, 0.45f, 0.22f});
     }
 
     // Slightly larger than the body, so a weapon scores as it arrives, before it strikes a bone.
@@ -235,7 +237,7 @@ constexpr float kBombMiddle = 0.45f;
 
 // One coin on the player's throw at each target; neighbours sit at different points of their arcs,
 // so two coins never crowd one throw.
-void Coins(GameObject& island, std::initializer_list<Vec3> targets) {
+void Coins(GameObject& island, const std::vector<Vec3>& targets) {
     FeedbackPlayer* glints = AddCoinFeedback(island);
     island.AddComponent<CoinsBack>();
     int i = 0;
@@ -250,6 +252,13 @@ void Coins(GameObject& island, std::initializer_list<Vec3> targets) {
 // Throws come down on the aim surface at the enemies' depth, wherever the enemy stands behind it.
 Vec3 Chest(float x) { return {x, kChestHeight, island::EnemyZ}; }
 Vec3 BombAt(float x) { return {x, kBombMiddle, island::EnemyZ}; }
+
+void BuildEnemy(GameObject& root) { BuildEnemyBody(root, Palette::Get().enemyCloth, Palette::Get().enemySkin); }
+
+void BuildBoss(GameObject& root) {
+    BuildEnemyBody(root, Palette::Get().bossCloth, Palette::Get().bossSkin);
+    AddBossKit(root);
+}
 
 // --- props ---------------------------------------------------------------------------------------
 
@@ -476,7 +485,27 @@ void BuildCitadel(GameObject& root) {
     Coins(root, {Chest(-7.9f), Chest(-5.8f), Chest(-3.6f), Chest(3.6f), Chest(5.8f), Chest(7.9f)});
 }
 
+// The boss's island: the boss in the middle and the reward chest beside it. No bombs: one blown
+// into the bat's reach would be batted back among the throwers. The later bosses' islands hang
+// more coins on the throws at the boss.
+void BuildBossIsland(GameObject& root, std::initializer_list<float> coinsAt) {
+    IslandBase(root, Palette::Get().rock);
+    GameObject* boss = BossPrefab()->Instantiate(root.transform());
+    boss->transform()->SetLocalPosition({0, 0, island::EnemyZ});
+    boss->transform()->SetLocalEulerAngles({0, 180, 0});
+    boss->transform()->SetLocalScale(Vec3(kBossScale));
+    AddBossStage(root, *boss);
+    std::vector<Vec3> coins;
+    for (float x : coinsAt) coins.push_back(Chest(x));
+    Coins(root, coins);
+}
+
 }  // namespace
+
+PrefabRef BossPrefab() {
+    static const PrefabRef prefab = MakePrefab("Boss", BuildBoss, "Enemy");
+    return prefab;
+}
 
 PrefabRef EnemyPrefab() {
     static const PrefabRef prefab = MakePrefab("Enemy", BuildEnemy, "Enemy");
@@ -517,6 +546,10 @@ const std::vector<PrefabRef>& IslandTemplates() {
         MakePrefab("IslandCrowd", BuildCrowd, "Section"),       MakePrefab("IslandFort", BuildFort, "Section"),
         MakePrefab("IslandCamp", BuildCamp, "Section"),         MakePrefab("IslandBarracks", BuildBarracks, "Section"),
         MakePrefab("IslandKeep", BuildKeep, "Section"),         MakePrefab("IslandCitadel", BuildCitadel, "Section"),
+        MakePrefab("IslandBoss", [](GameObject& r) { BuildBossIsland(r, {-1.2f, 0.f, 1.2f}); }, "Section"),
+        MakePrefab("IslandBoss2", [](GameObject& r) { BuildBossIsland(r, {-1.8f, -0.9f, 0.f, 0.9f, 1.8f}); }, "Section"),
+        MakePrefab("IslandBoss3", [](GameObject& r) { BuildBossIsland(r, {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f}); },
+                   "Section"),
     };
     return templates;
 }
@@ -524,7 +557,7 @@ const std::vector<PrefabRef>& IslandTemplates() {
 PrefabRef IslandTemplate(IslandKind kind) { return IslandTemplates()[static_cast<size_t>(kind)]; }
 
 int EnemiesOn(IslandKind kind) {
-    constexpr int counts[] = {2, 2, 2, 3, 4, 3, 4, 6, 8, 10};
+    constexpr int counts[] = {2, 2, 2, 3, 4, 3, 4, 6, 8, 10, 1, 1, 1};
     return counts[static_cast<int>(kind)];
 }
 

@@ -30,6 +30,8 @@ inline constexpr int kPlayerLane = 1;
 
 // A standing enemy made of primitive bones; tagged "Enemy", its bone colliders "RagDoll".
 PrefabRef EnemyPrefab();
+// The boss of a boss level: a big enemy with a bat (see Boss.h).
+PrefabRef BossPrefab();
 // A bomb that blows up when a weapon touches it, setting off neighbours and knocking enemies down.
 PrefabRef BombPrefab();
 // A spinning gold coin, tagged "Coin", that the player's thrown weapon takes as it flies through.
@@ -40,7 +42,7 @@ inline constexpr int kCoinValue = 1;
 Vec3 OnPlayersThrow(Vec3 target, float along);
 
 // The island templates, in the order the level table refers to them.
-enum class IslandKind { Pair, Shielded, Bombs, Wall, Crowd, Fort, Camp, Barracks, Keep, Citadel, Count };
+enum class IslandKind { Pair, Shielded, Bombs, Wall, Crowd, Fort, Camp, Barracks, Keep, Citadel, Boss, Boss2, Boss3, Count };
 const std::vector<PrefabRef>& IslandTemplates();
 PrefabRef IslandTemplate(IslandKind kind);
 // Enemies each template holds, for the level table's sanity checks and docs.

@@ -14,6 +14,17 @@ LevelPlan Fixed(std::vector<IslandKind> islands) {
     return p;
 }
 
+// Every fourth level: the boss on the first island, the race on the rest.
+LevelPlan Boss(IslandKind bossIsland, std::vector<IslandKind> race, int lives, const char* name) {
+    race.insert(race.begin(), bossIsland);
+    LevelPlan p = Fixed(std::move(race));
+    // A hit that takes a life scores: the boss's lives are the points the level asks.
+    p.pointsToSolve = lives;
+    p.bossLives = lives;
+    p.bossName = name;
+    return p;
+}
+
 LevelPlan Random(int sections, std::vector<IslandKind> from, int points) {
     LevelPlan p;
     p.islands = std::move(from);
@@ -30,15 +41,15 @@ const std::vector<LevelPlan>& LevelTable() {
             Fixed({K::Pair, K::Shielded, K::Pair}),
             Fixed({K::Pair, K::Bombs, K::Wall}),
             Random(3, {K::Pair, K::Shielded, K::Bombs, K::Wall}, 3),
-            Fixed({K::Camp, K::Wall, K::Bombs, K::Pair}),
+            Boss(K::Boss, {K::Wall, K::Bombs, K::Pair}, 4, "BIG BRUTUS"),
             Random(4, {K::Camp, K::Crowd, K::Camp, K::Wall, K::Shielded}, 4),
             Fixed({K::Camp, K::Shielded, K::Crowd, K::Wall}),
             Random(4, {K::Barracks, K::Camp, K::Barracks, K::Camp, K::Crowd}, 6),
-            Fixed({K::Barracks, K::Wall, K::Shielded, K::Crowd, K::Pair}),
+            Boss(K::Boss2, {K::Wall, K::Shielded, K::Crowd, K::Pair}, 6, "IRON TUSK"),
             Random(6, {K::Keep, K::Barracks, K::Keep, K::Barracks, K::Camp}, 8),
             Fixed({K::Keep, K::Wall, K::Shielded, K::Camp, K::Fort, K::Wall, K::Pair}),
             Random(6, {K::Citadel, K::Keep, K::Citadel, K::Citadel, K::Barracks}, 10),
-            Fixed({K::Citadel, K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded, K::Pair}),
+            Boss(K::Boss3, {K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded, K::Pair}, 10, "KING KRAKEN"),
         };
         // The opponents throw harder level by level, so they reach the goals, and the castle, sooner;
         // from the eleventh level on they throw at their best and the level's length sets the race.

@@ -1,7 +1,7 @@
 #pragma once
 // The level table of the race, as the designers wrote it: twelve levels mixing fixed and random
-// layouts, growing in islands and enemies, and the colour sets every level after the first is
-// tinted with.
+// layouts, growing in islands and enemies, every fourth a boss level, and the colour sets every
+// level after the first is tinted with.
 
 #include <vector>
 
@@ -21,6 +21,9 @@ struct LevelPlan {
     // range clears the enemies into the goal, so a higher top races them along the islands faster.
     float opponentMinVelocity = opponentThrow::MinVelocity;
     float opponentMaxVelocity = opponentThrow::MaxVelocity;
+    // A boss level: its first island is the boss's, with these lives and this name.
+    int bossLives = 0;
+    const char* bossName = "";
     bool useGroundColor = false;
     Color groundColor = Color::White();
 

@@ -14,6 +14,8 @@ const Palette& Palette::Get() {
         m.roof = Material::Create("Roof", Color::FromBytes(200, 60, 60));
         m.enemySkin = Material::Create("EnemySkin", Color::FromBytes(120, 200, 110));
         m.enemyCloth = Material::Create("EnemyCloth", Color::FromBytes(150, 60, 170));
+        m.bossSkin = Material::Create("BossSkin", Color::FromBytes(150, 110, 200));
+        m.bossCloth = Material::Create("BossCloth", Color::FromBytes(170, 30, 40));
         m.playerCloth = Material::Create("PlayerCloth", Color::FromBytes(40, 120, 240));
         m.skin = Material::Create("Skin", Color::FromBytes(250, 200, 160));
         m.hair = Material::Create("Hair", Color::FromBytes(70, 45, 30));

@@ -10,6 +10,7 @@ namespace isle::throwrace {
 struct Palette {
     MaterialRef sand, grass, rock, water, wood, castle, roof;
     MaterialRef enemySkin, enemyCloth, playerCloth, skin, hair;
+    MaterialRef bossSkin, bossCloth;
     MaterialRef opponentCloth[3];
     MaterialRef shield, obstacle, bomb, bombPart, goal, marker, cursor, reticle, arc;
     MaterialRef metal, handle, feverGlow, spark, gold, coin, coinFace;

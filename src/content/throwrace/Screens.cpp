@@ -128,6 +128,7 @@ Screens BuildScreens(GUIManager& gui) {
 
     // --- full-screen panels, over the display ---
     GameObject* screens = ScreensCanvas();
+    s.screensCanvas = screens;
     const Color gold = Palette::Get().gold->color;
     StartLook look;
     look.title = "ISLE RUSH";

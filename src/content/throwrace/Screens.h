@@ -49,6 +49,7 @@ inline constexpr const char* kOpponentNames[] = {"Opponent1", "Opponent2", "Oppo
 
 struct Screens {
     GameObject* hudCanvas = nullptr;
+    GameObject* screensCanvas = nullptr;
     RaceBar playerBar;
     RaceBar opponentBars[3];
     Button* startButton = nullptr;

@@ -7,6 +7,7 @@
 
 #include "content/PlayerLook.h"
 #include "content/LevelSounds.h"
+#include "content/throwrace/Boss.h"
 #include "content/throwrace/Characters.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Islands.h"
@@ -40,6 +41,8 @@
 #include "game/core/ObjectPooler.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/LevelCoinReward.h"
+#include "game/ui/GuiHelper.h"
+#include "game/ui/MenuController.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/CrownCntrl.h"
 #include "game/ui/PlayerUIMgr.h"
@@ -325,10 +328,18 @@ void BuildThrowRaceScene(World& world) {
     auto* arc = arcGo->AddComponent<ProjectileArc>([](ProjectileArc& a) { a.errorColor = Color::FromBytes(255, 70, 70); });
 
     // --- screens (their manager first, so the throwers find the fever gauge) ---
+    // The boss cycle's bindings listen before the screens manager, so the chest's coins are counted
+    // before the manager stores the count at the win.
+    GameObject* bossCycleGo = world.CreateObject("BossCycle");
+    auto* bossCycle = bossCycleGo->AddComponent<BossCycle>();
     GameObject* guiGo = world.CreateObject("GUIManager");
     auto* gui = guiGo->AddComponent<GUIManager>();
     Screens screens = BuildScreens(*gui);
     reward->RewardLabel = Ref<TextLabel>(screens.wonCoins);
+    BossHud bossHud = BuildBossHud(*screens.hudCanvas, *screens.screensCanvas, *gui);
+    bossCycle->marks = Ref<GuiHelper>(bossHud.marks);
+    bossCycle->menu = Ref<MenuController>(bossHud.menu);
+    bossCycle->bossScreenHint = gui->CanvasBossFight;
 
     // --- throwers ---
     SharedAim aim{cursorGo->transform(), arc, screens.feverGauge};

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/throwrace/Boss.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/OpponentPace.h"
 #include "content/throwrace/Palette.h"
@@ -57,6 +58,8 @@ PrefabRef Weapon(std::string name, Color trailColor, bool opponents, ModelBuilde
             // A knock where the weapon meets a shield, a wall, the ground or a body.
             FeedbackPlayer* knock = AddSoundFeedback(*hit, sounds::Thunk);
             hit->AddComponent<WeaponTrigger>([&](WeaponTrigger& t) { t.HitShieldFeedBack = Ref<FeedbackPlayer>(knock); });
+            // A boss level counts the player's throws that hit nothing.
+            hit->AddComponent<ThrowWatch>();
 
             GameObject* trail = Child(root, "Trail", {0, 0.6f, 0});
             trail->AddComponent<TrailRenderer>([&](TrailRenderer& t) {

@@ -10,11 +10,10 @@
 #include "engine/Math.h"
 #include "framework/DamageOnTouch.h"
 #include "framework/Weapon.h"
+#include "game/combat/AddForceOnTouch.h"
+#include "physics/Collider.h"
 
 namespace isle {
-
-class AddForceOnTouch;
-class Collider;
 
 enum class MeleeDamageAreaShapes { Rectangle = 0, Circle = 1, Box = 2, Sphere = 3 };
 

@@ -81,6 +81,9 @@ void MyGameManager::OnEvent(const GameEvent& e) {
         ScoreEnemy += 1;
         if (gui) gui->SetEnemyScore(std::to_string(ScoreEnemy));
     } else if (e.Is(LevelSectionSpawner::SectionCompleted) && e.HasValue("Player")) {
+        // A lost level stays lost: the last enemy falling afterwards to a weapon still in the air
+        // does not win it and move the player on.
+        if (playerDead) return;
         // A won level is decided: an opponent who finishes its run afterwards must not lose it.
         isChecking = true;
         ReleaseUnusedMemory();

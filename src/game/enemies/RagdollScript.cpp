@@ -1,6 +1,7 @@
 #include "game/enemies/RagdollScript.h"
 
 #include "engine/Console.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/GameEvent.h"
 
@@ -32,6 +33,7 @@ void RagdollScript::OnEnable() {
 void RagdollScript::ShootMe(Transform* point) {
     // A character without bones has nothing to knock down.
     if (GotAimed || !point || !parentRagdoll) return;
+    if (livesGrace > 0 && Time::GameTime() < graceUntil_) return;
     pointRgb = point->gameObject()->GetComponent<RigidBody>();
     if (!pointRgb) return;
     Ragdoll(true, pointRgb.Get());
@@ -47,6 +49,7 @@ void RagdollScript::Ragdoll(bool state, RigidBody* point) {
 
     Lives -= 1;
     if (Lives > 0) {
+        if (livesGrace > 0) graceUntil_ = Time::GameTime() + livesGrace;
         if (anim && anim->enabled()) anim->SetTrigger("Hit");
         return;
     }

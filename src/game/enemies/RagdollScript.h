@@ -16,6 +16,9 @@ namespace isle {
 class RagdollScript : public Component {
 public:
     int Lives = 1;
+    // Seconds after a strike that leaves lives during which further strikes take none, so one
+    // weapon or blast meeting several bones at once takes one life; 0 for none.
+    float livesGrace = 0;
     float force = 50;
     float upForce = 0;
     Ref<Transform> parentRagdoll;
@@ -59,6 +62,7 @@ private:
     Ref<RigidBody> pointRgb;
     Vec3 bombPos{0, 0, 0};
     Vec3 forceDirection{0, 0, 0};
+    double graceUntil_ = 0;
 };
 
 }  // namespace isle

@@ -162,6 +162,22 @@ TEST(MyGameManager, AnOpponentFinishingAfterTheWinDoesNotLoseIt) {
     EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 1);
 }
 
+// The last enemy falls to a weapon still in the air after the level was lost: it stays lost.
+TEST(MyGameManager, AnEnemyFallingAfterTheLossDoesNotWinTheLevel) {
+    LevelScene s({.enemiesPerSection = 1});
+    s.w.Step();
+    GameEvent::Trigger("SectionStart");
+    GameEvent::Trigger("LASTHOLE", "Opponent");
+    s.w.StepSeconds(0.3f);
+    ASSERT_EQ(s.w.events().Count("GameOver", "Player"), 1);
+    GameEvent::Trigger("RAGDOLLDOWN", "Enemy");
+    s.w.StepSeconds(3.5f);
+    EXPECT_EQ(MyGameManager::CurLevelNum, 0);
+    EXPECT_EQ(s.w.settings().GetInt("MaxPassedLevel", 0), 0);
+    EXPECT_TRUE(s.builder->playerWasDead);  // the retry keeps the layout
+    EXPECT_FALSE(s.wonScreen->activeSelf());
+}
+
 TEST(MyGameManager, FeedbacksPlayOnRebuildAndWin) {
     LevelScene s({.manager = [&](MyGameManager& m) {
         GameObject* fx = World::Require().CreateObject("Effects");

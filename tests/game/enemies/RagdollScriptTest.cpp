@@ -35,6 +35,29 @@ TEST(RagdollScript, StandsKinematicThenEachStrikeTakesALifeAndTheLastSendsItDown
     EXPECT_EQ(w.events().Count("RAGDOLLDOWN"), 1);
 }
 
+// A weapon or a blast meeting several bones at once takes one life of a character with a grace.
+TEST(RagdollScript, StrikesWithinTheGraceTakeNoFurtherLife) {
+    test::TestWorld w;
+    auto e = MakeEnemy(w, {0, 0, 0}, [](RagdollScript& r) {
+        r.Lives = 3;
+        r.livesGrace = 0.4f;
+    });
+    w.Step();
+    e.ragdoll->ShootMe(e.spine->transform());
+    e.ragdoll->ShootMe(e.hips->transform());  // the same throw's second bone
+    EXPECT_EQ(e.ragdoll->Lives, 2);
+    w.StepSeconds(0.3f);
+    e.ragdoll->ShootMe(e.hips->transform());
+    EXPECT_EQ(e.ragdoll->Lives, 2);
+    w.StepSeconds(0.2f);
+    e.ragdoll->ShootMe(e.hips->transform());
+    EXPECT_EQ(e.ragdoll->Lives, 1);
+    w.StepSeconds(0.5f);
+    e.ragdoll->ShootMe(e.hips->transform());
+    EXPECT_TRUE(e.ragdoll->GotAimed);
+    EXPECT_EQ(w.events().Count("RAGDOLLDOWN", "Enemy"), 1);
+}
+
 TEST(RagdollScript, StruckBoneIsPushedAlongTheShootersFacingOrBackwards) {
     struct Case {
         const char* what;
