@@ -170,6 +170,21 @@ test("autoplay plays two levels in the browser, draws the race, and a reload goe
   }
 });
 
+test("through the menu: autoplay taps a card, the mode loads while the page keeps drawing, plays, and comes back", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await open(context, "?autoplay&modes=ThrowRace,TubeRun&log-events", smallPhone);
+    await page.waitLine((l) => l.startsWith("RUN ended"), 480000, "RUN ended");
+    assert.deepEqual(page.lines.filter((l) => l.startsWith("RUN ended")), ["RUN ended with status 0"], page.lines.slice(-30).join("\n"));
+    const flow = page.lines.filter((l) => /^(SCENE|LEVEL) /.test(l)).map((l) => l.replace(/ (frames|seconds|score)=.*/, ""));
+    assert.deepEqual(flow, ["SCENE ThrowRace loaded", "LEVEL 1 won", "SCENE Menu loaded", "SCENE TubeRun loaded", "LEVEL 1 won"],
+                     page.lines.slice(-40).join("\n"));
+    assert.deepEqual(page.lines.filter((l) => /^(error: |pageerror: )|Aborted|exception/i.test(l)), []);
+  } finally {
+    await context.close();
+  }
+});
+
 test("every scene plays in the browser", async () => {
   const context = await browser.createBrowserContext();
   try {
