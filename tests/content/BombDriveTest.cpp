@@ -9,9 +9,11 @@
 #include "content/BuiltInScenes.h"
 #include "content/bombdrive/Arena.h"
 #include "content/bombdrive/BombDriveScene.h"
+#include "content/bombdrive/ComputerDriver.h"
 #include "content/bombdrive/DriveAutoPlayer.h"
 #include "content/bombdrive/Levels.h"
 #include "content/bombdrive/Rules.h"
+#include "content/autoplay/Skill.h"
 #include "engine/Camera.h"
 #include "engine/Settings.h"
 #include "game/core/MyGameManager.h"
@@ -117,6 +119,7 @@ TEST(BombDrive, EachLevelBringsItsRivalsTheirZonesAndItsHazards) {
         for (auto& o : d.setup()->opponents) {
             rivals += o.root->activeSelf();
             zones += o.zone->activeSelf();
+            EXPECT_FLOAT_EQ(o.driver->rest, plan.rest) << level;
         }
         for (auto& m : d.setup()->movers) movers += m->gameObject()->activeSelf();
         EXPECT_EQ(rivals, plan.opponents) << level;
@@ -125,6 +128,38 @@ TEST(BombDrive, EachLevelBringsItsRivalsTheirZonesAndItsHazards) {
         EXPECT_EQ(d.setup()->snatcher->activeSelf(), plan.snatcher) << level;
         EXPECT_FLOAT_EQ(d.setup()->timer->StartTime, plan.seconds);
         MyGameManager::CurLevelNum = 0;
+    }
+}
+
+TEST(BombDrive, TheIdleSkillStartsTheLevelAndLeavesThePlayToTheRivals) {
+    // What a designer times the rivals by: the buttons tapped, the car never driven.
+    Drive d;
+    d.w->GetSystem<autoplay::AutoplaySkill>().Use("idle", 1);
+    AddDriveAutoPlayer(d.w.world());
+    ASSERT_TRUE(d.StepUntil([&] { return d.w.events().Count("SectionStart") > 0; }, 15));
+    d.w.StepSeconds(15);
+    EXPECT_EQ(d.w.events().Count("PREPAREBOMB", "PlayerVehicle"), 0);
+    EXPECT_EQ(d.w.events().Count("PointUser"), 0);
+    EXPECT_GT(d.w.events().Count("RELEASEBOMB", "Rival1Vehicle"), 0);
+}
+
+TEST(BombDrive, ARestingRivalDrivesOnAndLetsItsNextBombGoOnlyAfterItsRest) {
+    for (float rest : {0.f, 12.f}) {
+        Drive d;
+        d.w->GetSystem<autoplay::AutoplaySkill>().Use("idle", 1);
+        AddDriveAutoPlayer(d.w.world());
+        ASSERT_TRUE(d.StepUntil([&] { return d.w.events().Count("SectionStart") > 0; }, 15));
+        ComputerDriver* rival = d.setup()->opponents[0].driver.Get();
+        ASSERT_TRUE(rival);
+        rival->rest = rest;
+        d.StepUntil([&] { return rival->throwsMade() > 0; }, 15);
+        ASSERT_EQ(rival->throwsMade(), 1) << rest;
+        d.w.StepSeconds(10);
+        if (rest > 0) {
+            EXPECT_EQ(rival->throwsMade(), 1);
+        } else {
+            EXPECT_GT(rival->throwsMade(), 1);
+        }
     }
 }
 

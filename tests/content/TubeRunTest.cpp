@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/BuiltInScenes.h"
+#include "content/autoplay/Skill.h"
 #include "content/tuberun/TubeAutoPlayer.h"
 #include "content/tuberun/TubeRunScene.h"
 #include "content/tuberun/Track.h"
@@ -145,6 +146,16 @@ TEST(TubeRunContent, TheAutoplayReadsEachObstacleOnceEvenAfterOneOfTheSameHeight
     ASSERT_GE(needThree, 2);
     auto* player = s.w->FindObjectOfType<tuberun::TubeAutoPlayer>();
     EXPECT_EQ(player->reads(), static_cast<int>(obstacles.size()));
+}
+
+TEST(TubeRunContent, TheIdleSkillStartsTheRaceAndNeverStacks) {
+    TubeRun s;
+    s.w->GetSystem<autoplay::AutoplaySkill>().Use("idle", 1);
+    s.registry.Find(tuberun::kSceneName)->autoplay(s.w.world());
+    ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("SectionStart") > 0; }, 10));
+    ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("GameOver", "Player") > 0; }, 20));
+    EXPECT_EQ(s.w.events().Count("ADDTUBE", "Player"), 0);
+    EXPECT_GT(s.w.events().Count("ADDTUBE", "Bot1"), 0);
 }
 
 TEST(TubeRunContent, EveryLevelOfTheTableIsWonByTheAutoplay) {

@@ -62,6 +62,7 @@ void ComputerDriver::OnEnable() {
     wait_ = 0.5f;
     holding_ = false;
     stuck_ = reversing_ = held_ = 0;
+    rested_ = 1e9f;  // the first run of a level needs no rest before it
     if (vehicle) vehicle->ControlTouch(false);
     NewAim();
 }
@@ -121,14 +122,16 @@ void ComputerDriver::Update() {
         vehicle->ControlTouch(true);
     }
     held_ += dt;
+    rested_ += dt;
     vehicle->ControlSteer(aim.steer);
-    if (aim.release && held_ > 0.3f) {
+    if (aim.release && held_ > 0.3f && rested_ >= rest) {
         holding_ = false;
         vehicle->ControlTouch(false);
         ++throws_;
         NewAim();
         // A moment to look before the next run: longer for a weak driver.
         wait_ = 0.25f + (1.f - skill) * Random::Range(0.4f, 1.6f);
+        rested_ = 0;
         return;
     }
     // Pressed against a wall or a block: back off and turn.

@@ -43,6 +43,9 @@ public:
     float zoneHalf = 4.5f;
     // 0..1: a weak driver aims wide and dawdles before pressing again.
     float skill = 0.5f;
+    // Seconds after each throw that it drives on without letting the next bomb go: the level
+    // table's way to field several rivals that drive well and still leave the player room to win.
+    float rest = 0;
 
     void OnEnable() override;
     void Update() override;
@@ -59,6 +62,7 @@ private:
     float stuck_ = 0;
     float reversing_ = 0;
     float held_ = 0;
+    float rested_ = 0;
     bool holding_ = false;
     int throws_ = 0;
 };

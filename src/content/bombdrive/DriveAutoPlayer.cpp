@@ -49,24 +49,49 @@ void DriveAutoPlayer::SetKey(Key k, bool down) {
     world().input().QueueKey(k, down);
 }
 
-bool DriveAutoPlayer::ZoneFor(const Vehicle& v, Vec3& zone) const {
-    // With one rival zone it goes for that one; with several it takes them in turn, moving on after
-    // each throw and each time it backs off, so it never stays pressed against one fence.
+bool DriveAutoPlayer::ZoneFor(const Vehicle& v, Vec3& zone) {
+    // Each run goes for the rival zone that is nearest ahead of the car, as a driver picks the
+    // throw in front of them; with several zones not the one just thrown at or backed off from,
+    // so it never stays pressed against one fence.
     const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
     if (!setup) return false;
-    int active = 0;
-    for (const auto& o : setup->opponents) active += o.zone && o.zone->activeInHierarchy();
-    if (active == 0) return false;
-    int pick = turn_ % active;
-    for (const auto& o : setup->opponents) {
-        if (!o.zone || !o.zone->activeInHierarchy()) continue;
-        if (pick-- == 0) {
-            zone = o.zone->transform()->Position();
-            return true;
+    const auto& rivals = setup->opponents;
+    auto active = [&](int i) {
+        return i >= 0 && i < static_cast<int>(rivals.size()) && rivals[static_cast<size_t>(i)].zone &&
+               rivals[static_cast<size_t>(i)].zone->activeInHierarchy();
+    };
+    if (!active(target_)) {
+        int count = 0;
+        for (int i = 0; i < static_cast<int>(rivals.size()); ++i) count += active(i);
+        if (count == 0) return false;
+        Vec3 at = v.transform()->Position();
+        at.y = 0;
+        Vec3 forward = v.transform()->Forward();
+        forward.y = 0;
+        forward = math::Normalized(forward);
+        float best = 1e9f;
+        target_ = -1;
+        for (int i = 0; i < static_cast<int>(rivals.size()); ++i) {
+            if (!active(i) || (count > 1 && i == last_)) continue;
+            Vec3 to = rivals[static_cast<size_t>(i)].zone->transform()->Position() - at;
+            to.y = 0;
+            const float d = math::Magnitude(to);
+            const float turn = d > 0.01f ? std::acos(math::Clamp(glm::dot(forward, to / d), -1, 1)) * kRad2Deg : 0.f;
+            const float cost = d + 0.15f * turn;
+            if (cost < best) {
+                best = cost;
+                target_ = i;
+            }
         }
+        if (target_ < 0) return false;
     }
-    (void)v;
-    return false;
+    zone = rivals[static_cast<size_t>(target_)].zone->transform()->Position();
+    return true;
+}
+
+void DriveAutoPlayer::NextZone() {
+    last_ = target_;
+    target_ = -1;
 }
 
 Button* DriveAutoPlayer::ChooseButton() {
@@ -135,6 +160,8 @@ void DriveAutoPlayer::Drive(float dt) {
     Vec3 zone;
     if (!v || !joystick || !release || !ZoneFor(*v, zone)) return;
     auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
+    // The idle skill only taps the screens' buttons: the rivals play the level alone.
+    if (skill && !skill->profile().plays) return;
 
     switch (phase_) {
         case Phase::Idle:
@@ -157,7 +184,19 @@ void DriveAutoPlayer::Drive(float dt) {
             held_ += dt;
             mines_.clear();
             world().FindGameObjectsWithTag("Mine", mines_);
-            const DriveAim aim = AimAt(*v, *release, zone + scatter_, zone, arena::ZoneHalf, &mines_);
+            // Just after a throw the car is close to the zone and heading at its fence: it first runs
+            // out past the zone's side, as a driver would, to come round for the next throw.
+            Vec3 aimAt = zone + scatter_;
+            if (runOut_ > 0) {
+                runOut_ -= dt;
+                Vec3 at = v->transform()->Position();
+                at.y = 0;
+                if (math::Distance(at, runOutTo_) < 5.f) runOut_ = 0;
+                else aimAt = runOutTo_;
+            }
+            // The hand lets go where it means the bomb to land, off the middle by its scatter.
+            DriveAim aim = AimAt(*v, *release, aimAt, zone + scatter_, arena::ZoneHalf, &mines_);
+            if (runOut_ > 0) aim.release = false;
             float radius = 60;
             if (joystick->background) radius = joystick->background->ScreenRect().width * 0.5f * joystick->handleRange;
             // The knob goes right of the base to turn right; a little up, as a thumb pushes forward.
@@ -165,7 +204,10 @@ void DriveAutoPlayer::Drive(float dt) {
             if (aim.release && held_ > 0.35f) {
                 input.QueuePointerUp(pressAt_);
                 ++throws_;
-                ++turn_;
+                NextZone();
+                // Going for the same zone again: round it first (another one is a run of its own).
+                Vec3 next;
+                if (ZoneFor(*v, next) && math::Distance(next, zone) < 0.1f) RunOutFrom(*v, zone);
                 phase_ = Phase::Resting;
                 timer_ = 0.2f + (skill ? skill->ReactionTime() * 0.5f : 0.f);
                 return;
@@ -176,7 +218,7 @@ void DriveAutoPlayer::Drive(float dt) {
                 input.QueuePointerUp(pressAt_);
                 phase_ = Phase::Backing;
                 timer_ = 1.2f;
-                ++turn_;
+                NextZone();
             }
             return;
         }
@@ -188,6 +230,25 @@ void DriveAutoPlayer::Drive(float dt) {
             return;
         case Phase::Tapping: return;
     }
+}
+
+void DriveAutoPlayer::RunOutFrom(const Vehicle& v, Vec3 zone) {
+    // Past the side of the zone it threw at, on the side the car is already heading to.
+    Vec3 at = v.transform()->Position();
+    at.y = 0;
+    Vec3 away = at - zone;
+    away.y = 0;
+    if (math::Magnitude(away) < 0.01f) away = {0, 0, -1};
+    away = math::Normalized(away);
+    Vec3 side{away.z, 0, -away.x};
+    Vec3 forward = v.transform()->Forward();
+    forward.y = 0;
+    if (glm::dot(side, forward) < 0) side = -side;
+    const float edge = arena::Half - 4.f;
+    runOutTo_ = zone + side * 15.f;
+    runOutTo_.x = math::Clamp(runOutTo_.x, -edge, edge);
+    runOutTo_.z = math::Clamp(runOutTo_.z, -edge, edge);
+    runOut_ = 3.f;
 }
 
 void DriveAutoPlayer::SecondPlayer(float dt) {

@@ -38,7 +38,11 @@ private:
     void Drive(float dt);
     void SecondPlayer(float dt);
     void SetKey(Key k, bool down);
-    bool ZoneFor(const Vehicle& v, Vec3& zone) const;
+    // The zone this run goes for, chosen when the run starts.
+    bool ZoneFor(const Vehicle& v, Vec3& zone);
+    void NextZone();
+    // After a throw: where to run out to before coming round again.
+    void RunOutFrom(const Vehicle& v, Vec3 zone);
 
     Phase phase_ = Phase::Idle;
     float waited_ = 0;
@@ -48,12 +52,15 @@ private:
     Vec2 pressAt_{0, 0};
     Vec2 tapAt_{0, 0};
     Vec3 scatter_{0, 0, 0};
+    Vec3 runOutTo_{0, 0, 0};
+    float runOut_ = 0;
     Ref<Button> seen_;
     int levelsStarted_ = 0;
     bool wasPlaying_ = false;
     int taps_ = 0;
     int throws_ = 0;
-    int turn_ = 0;  // which rival zone is next
+    int target_ = -1;  // the rival zone of this run, -1 until chosen
+    int last_ = -1;    // the one thrown at or backed off from last
     // The second player's keys and rhythm.
     bool p2Holding_ = false;
     float p2Wait_ = 0;

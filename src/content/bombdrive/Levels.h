@@ -10,6 +10,7 @@ namespace isle::bombdrive {
 struct DrivePlan {
     int opponents = 1;       // 1 to 3 computer drivers, each with its zone
     float skill = 0.4f;      // 0..1: how close to the zone's middle they aim and how soon they press again
+    float rest = 0;          // seconds more each waits after a throw before pressing again
     int movers = 0;          // moving blocks, 0 to 3
     float moverTime = 3.f;   // seconds of a mover's leg
     bool snatcher = false;   // the gate that takes a carried bomb

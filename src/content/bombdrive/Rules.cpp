@@ -58,7 +58,10 @@ void DriveLevelSetup::Apply() {
         const bool on = static_cast<int>(i) < plan.opponents;
         if (opponents[i].root) opponents[i].root->SetActive(on);
         if (opponents[i].zone) opponents[i].zone->SetActive(on);
-        if (opponents[i].driver) opponents[i].driver->skill = plan.skill;
+        if (opponents[i].driver) {
+            opponents[i].driver->skill = plan.skill;
+            opponents[i].driver->rest = plan.rest;
+        }
     }
     for (size_t i = 0; i < movers.size(); ++i) {
         if (!movers[i]) continue;

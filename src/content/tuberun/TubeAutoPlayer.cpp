@@ -72,6 +72,8 @@ void TubeAutoPlayer::Update() {
     }
     seen_ = Ref<Button>();
 
+    // The idle skill only taps the screens' buttons: the rivals run the race alone.
+    if (skill && !skill->profile().plays) return;
     PlayerAddNewTube* stack = PlayerStack();
     if (!stack || stack->notReady) return;
     float front = 0;
