@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "content/throwrace/Weapons.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Slider.h"
 #include "engine/LineRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -39,6 +42,8 @@
 #include "game/ui/ChestHelper.h"
 #include "game/ui/CrownCntrl.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/GuiHelper.h"
+#include "game/ui/MenuController.h"
 #include "physics/Physics.h"
 #include "support/TestWorld.h"
 #include "tween/Tween.h"
@@ -459,6 +464,106 @@ TEST(ThrowRaceContent, WithTheMouseTheCursorSitsJustAboveThePointerInASmallWindo
     auto* cursor = w->FindObjectOfType<MyCursor>(true);
     ASSERT_TRUE(cursor);
     EXPECT_FLOAT_EQ(cursor->zOffset, 5.f);
+}
+
+// --- boss levels ---------------------------------------------------------------------------------
+
+// A launch that starts at the level with this zero-based index.
+struct BossRace {
+    test::TempDir data;
+    std::unique_ptr<Race> race;
+    explicit BossRace(int levelIndex) {
+        {
+            test::TestWorld pre({.dataDir = data.path()});
+            pre.settings().SetInt("MaxPassedLevel", levelIndex);
+            pre.settings().Save();
+        }
+        race = std::make_unique<Race>(test::TestWorldOptions{.dataDir = data.path()});
+        // The display's first fade-out at launch is over before play starts, as for a person who
+        // reads the start screen.
+        race->w.StepSeconds(1);
+    }
+    MenuController& Menu() { return *MenuController::Instance(); }
+    GuiHelper& Marks() { return *GuiHelper::Instance(); }
+    Color MarkColour(Transform* row, int i) { return row->GetChild(i)->gameObject()->GetComponent<Image>()->color; }
+};
+
+TEST(ThrowRaceBoss, TheBossLevelShowsTheBossAndBeatingItOpensTheChestOfCoins) {
+    BossRace b(3);
+    Race& race = *b.race;
+    race.TapWhenShown("PlayButton");
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(b.Menu().BossCanvas.Get()); }, 2)) << "no boss panel";
+    EXPECT_EQ(b.Menu().BossNameTxt->text, "BIG BRUTUS");
+    EXPECT_FLOAT_EQ(b.Menu().BossProgressBar->maxValue, 4);
+    EXPECT_FLOAT_EQ(b.Menu().BossProgressBar->value(), 4);
+    // The three won levels of the cycle stay marked; no miss yet.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.MarkColour(b.Marks().panelCounts.Get(), i), b.Marks().solvedLevelColor) << i;
+    EXPECT_EQ(b.Marks().bossIconIndexToChange, 3);
+    EXPECT_TRUE(b.Marks().panelMissed->gameObject()->activeInHierarchy());
+    EXPECT_EQ(b.MarkColour(b.Marks().panelMissed.Get(), 0), b.Marks().notMissed);
+    EXPECT_EQ(race.w.events().Count("BOSSFIGHT"), 0) << "the boss was called at the third win, not now";
+
+    const int coinsBefore = race.w.settings().GetInt("MyCoins", 0);
+    race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 60))
+        << "the boss was not beaten";
+    EXPECT_EQ(race.w.events().Count("GameOver", "Player"), 0);
+    race.w.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(b.Menu().BossProgressBar->value(), 0) << "every life left the slider";
+    auto* chest = race.w->Find("RewardChest");
+    ASSERT_TRUE(chest);
+    EXPECT_TRUE(chest->GetComponent<Animator>()->GetCurrentAnimatorStateInfo().IsName("Open"));
+    EXPECT_GE(race.w.settings().GetInt("MyCoins", 0), coinsBefore + 25) << "the chest's coins were not counted";
+    EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), 4);
+    race.w.StepSeconds(1.5f);
+    EXPECT_FALSE(b.Menu().BossCanvas->activeSelf()) << "the boss panel stays after the fight";
+}
+
+TEST(ThrowRaceBoss, ThreeThrowsThatHitNothingLoseTheBossLevel) {
+    BossRace b(3);
+    Race& race = *b.race;
+    race.TapWhenShown("PlayButton");
+    ThrowController& player = race.Player();
+    race.w.StepSeconds(1.5f);
+    Vec2 finger;
+    // Far left on the boss's island, away from the boss and its bat.
+    ASSERT_TRUE(autoplay::AutoPlayer::ScreenPointFor({-7.5f, 0.3f, throwrace::island::EnemyZ}, finger));
+    for (int miss = 0; miss < 3; ++miss) {
+        SCOPED_TRACE(miss);
+        ASSERT_TRUE(race.StepUntil([&] { return player.hasWeapon && player.weaponScript && !player.pulling; }, 3));
+        race.w.Press({finger.x, finger.y - 300});
+        race.w.Step(5);
+        race.w.MoveTo(finger);
+        race.w.Step(8);
+        race.w.Release();
+        EXPECT_TRUE(race.StepUntil([&] { return b.Marks().missedIconIndexToChange == miss + 1; }, 4));
+        EXPECT_EQ(b.MarkColour(b.Marks().panelMissed.Get(), miss), b.Marks().missedColor);
+    }
+    EXPECT_EQ(race.w.events().Count("PointUser"), 0);
+    EXPECT_EQ(race.w.events().Count("GameOver", "Player"), 1);
+    EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("DeathScreen")); }, 3)) << "no death screen";
+    EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), 3);
+}
+
+TEST(ThrowRaceBoss, TheThirdWonLevelCallsTheBossAndTheNextLevelCardSaysSo) {
+    BossRace b(2);
+    Race& race = *b.race;
+    race.TapWhenShown("PlayButton");
+    race.w.Step();
+    EXPECT_EQ(b.Marks().bossIconIndexToChange, 2) << "two levels of the cycle won";
+    EXPECT_FALSE(b.Marks().panelMissed->gameObject()->activeInHierarchy()) << "misses count in boss levels only";
+    race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 60));
+    EXPECT_EQ(race.w.events().Count("BOSSFIGHT"), 1);
+    EXPECT_EQ(b.MarkColour(b.Marks().panelCounts.Get(), 2), b.Marks().solvedLevelColor);
+    GameObject* banner = GUIManager::Instance()->CanvasBossFight.Get();
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(banner); }, 2));
+    race.TapWhenShown("ContinueButton");
+    race.TapWhenShown("GoButton");
+    ASSERT_TRUE(race.StepUntil([&] { return !banner->activeSelf(); }, 2)) << "the banner stays over play";
+    EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(b.Menu().BossCanvas.Get()); }, 2));
+    EXPECT_EQ(race.w.events().Count("BOSSFIGHT"), 1);
 }
 
 }  // namespace

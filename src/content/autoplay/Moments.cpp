@@ -6,6 +6,7 @@
 #include "game/combat/ProjectileArc.h"
 #include "game/combat/ThrowController.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/MenuController.h"
 
 namespace isle::autoplay {
 
@@ -28,6 +29,11 @@ std::vector<SceneMoment> RaceMoments() {
         if (!t || !t->isDragging || !t->hasWeapon || !t->projectileArc) return false;
         auto* line = t->projectileArc->gameObject()->GetComponent<LineRenderer>();
         return t->projectileArc->gameObject()->activeInHierarchy() && line && line->positionCount() > 1;
+    }});
+    // A boss level under way, its panel up with the boss's name and lives.
+    moments.insert(moments.begin() + 2, SceneMoment{"boss", 20, [](World&) {
+        MenuController* m = MenuController::Instance();
+        return m && PanelShown(m->BossCanvas);
     }});
     return moments;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Moments a run can be pictured at. Every mode with the shared screens has "start" (the start screen
 // fully shown) and "won" (the won screen fully shown); the race adds "aim" (the player dragging, the
-// arc drawn). A mode lists its own in its scene entry.
+// arc drawn) and "boss" (a boss level with its panel up). A mode lists its own in its scene entry.
 
 #include <string>
 #include <vector>

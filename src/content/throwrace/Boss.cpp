@@ -42,6 +42,7 @@
 #include "game/ui/GuiHelper.h"
 #include "game/ui/MenuController.h"
 #include "physics/Collider.h"
+#include "physics/Collision.h"
 #include "physics/RigidBody.h"
 #include "tween/Tween.h"
 
@@ -183,14 +184,27 @@ void ThrowWatch::Update() {
     }
 }
 
+namespace {
+bool Scores(const GameObject& o) { return o.CompareTag("Enemy") || o.CompareTag("Bomb") || o.CompareTag("RagDoll"); }
+}  // namespace
+
 void ThrowWatch::OnTriggerEnter(Collider* other) {
     if (!flying_ || !other) return;
     const GameObject& o = *other->gameObject();
-    if (o.CompareTag("Enemy") || o.CompareTag("Bomb") || o.CompareTag("RagDoll")) {
+    if (Scores(o)) {
         hit_ = true;
     } else if (o.CompareTag("Ground") || o.CompareTag("Shield") || o.CompareTag("Obstacle")) {
         End();
     }
+}
+
+// Whatever the weapon itself runs into ends the flight; another weapon in the air does not.
+void ThrowWatch::OnCollisionEnter(const Collision& collision) {
+    if (!flying_ || !collision.collider) return;
+    const GameObject& o = *collision.collider->gameObject();
+    if (o.CompareTag("Weapon")) return;
+    if (Scores(o)) hit_ = true;
+    End();
 }
 
 void ThrowWatch::OnDisable() {
@@ -509,7 +523,9 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
     const Color gold = Palette::Get().gold->color;
     const Color bossRed = Color::FromBytes(230, 60, 50);
     BossHud out;
-    GameObject* layer = Element(hud, "MenuLayer", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // The menu layer's fades are routines of its own object, which stays on while the display's
+    // canvas is still hidden when play starts.
+    GameObject* layer = World::Require().CreateObject("MenuLayer");
 
     // The boss cycle's marks, on the level strip left of the level's number: one per won level, the
     // third calls the boss.
@@ -540,10 +556,10 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
     });
     GameObject* misses = Element(*bossPanel, "Misses", {0.5f, 1}, {0, -98}, {240, 28});
     Label(*misses, "Caption", "MISSES", {0, 0.5f}, {40, 0}, {90, 26}, 18);
-    GameObject* missed = MarkRow(*misses, "Marks", {0, 0.5f}, {160, 0}, 3, 22, 8, Color(1, 1, 1, 0.35f));
+    GameObject* missed = MarkRow(*misses, "MissMarks", {0, 0.5f}, {160, 0}, 3, 22, 8, Color(1, 1, 1, 0.35f));
 
     // Combo labels float up from the middle of the screen; the fever row sits under the gauge.
-    GameObject* comboBox = Element(*layer, "ComboBox", {0.5f, 0.5f}, {0, 80}, {10, 10});
+    GameObject* comboBox = Element(hud, "ComboBox", {0.5f, 0.5f}, {0, 80}, {10, 10});
     GameObject* feverRow = Element(hud, "FeverRow", {1, 1}, {-52, -290}, {90, 14});
     std::vector<Ref<GameObject>> feverMarks;
     for (int i = 0; i < 5; ++i) {

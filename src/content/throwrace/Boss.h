@@ -78,12 +78,14 @@ private:
     EventSubscription<GameEvent> events_{this};
 };
 
-// Notes each flight of the player's weapon and reports one that ends having hit nothing.
+// Notes each flight of the player's weapon and reports one that ends having hit nothing. On the
+// weapon itself: it hears its own collisions and its hit zone's touches.
 class ThrowWatch : public Component {
 public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(Collider* other) override;
+    void OnCollisionEnter(const Collision& collision) override;
     void OnDisable() override;
 
 private:

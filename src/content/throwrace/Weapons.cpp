@@ -58,8 +58,6 @@ PrefabRef Weapon(std::string name, Color trailColor, bool opponents, ModelBuilde
             // A knock where the weapon meets a shield, a wall, the ground or a body.
             FeedbackPlayer* knock = AddSoundFeedback(*hit, sounds::Thunk);
             hit->AddComponent<WeaponTrigger>([&](WeaponTrigger& t) { t.HitShieldFeedBack = Ref<FeedbackPlayer>(knock); });
-            // A boss level counts the player's throws that hit nothing.
-            hit->AddComponent<ThrowWatch>();
 
             GameObject* trail = Child(root, "Trail", {0, 0.6f, 0});
             trail->AddComponent<TrailRenderer>([&](TrailRenderer& t) {
@@ -81,6 +79,8 @@ PrefabRef Weapon(std::string name, Color trailColor, bool opponents, ModelBuilde
                     w.firingAngle = opponentThrow::FiringAngle;
                 }
             });
+            // A boss level counts the player's throws that hit nothing.
+            root.AddComponent<ThrowWatch>();
             model->AddComponent<SpinWhileFlying>([&](SpinWhileFlying& s) { s.weapon = Ref<WeaponScript>(ws); });
             if (opponents) root.AddComponent<OpponentWeapon>();
         },
