@@ -342,5 +342,34 @@ TEST(Menu, WhenTheSettingsPictureIsWantedTheMenusPlayerOpensThePanelFirst) {
     EXPECT_FALSE(m.mc().SettingsPanel->activeSelf());
 }
 
+// Pictures wait for their screen to stand still over a count of frames; on a slow machine (a
+// window drawing a few frames a second) the menu's player must still leave each screen up for them.
+TEST(Menu, EveryPictureWantedIsTakenBeforeTheCardIsTappedAtAnyFrameRate) {
+    for (int fps : {60, 5}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames a second");
+        test::TestWorldOptions o;
+        o.fps = fps;
+        Menu m(o);
+        m.registry.Find(kMenuSceneName)->autoplay(m.w.world());
+        std::vector<std::string> names = {"menu", "settings", "looks"};
+        std::vector<autoplay::MomentWatch> watches;
+        for (const std::string& n : names) {
+            const SceneMoment* moment = m.registry.Find(kMenuSceneName)->FindMoment(n);
+            ASSERT_NE(moment, nullptr) << n;
+            watches.emplace_back(moment);
+        }
+        std::vector<bool> pictured(names.size(), false);
+        for (int i = 0; i < fps * 60 && m.loads.empty(); ++i) {
+            m.w.Step();
+            m.Serve();
+            for (size_t k = 0; k < watches.size(); ++k) pictured[k] = watches[k].Step(m.w.world()) || pictured[k];
+        }
+        for (size_t k = 0; k < names.size(); ++k) EXPECT_TRUE(pictured[k]) << names[k] << " was never pictured";
+        ASSERT_EQ(m.loads.size(), 1u);
+        EXPECT_EQ(m.loads[0]->sceneName, throwrace::kSceneName);
+        EXPECT_FALSE(m.mc().SettingsPanel->activeSelf());
+    }
+}
+
 }  // namespace
 }  // namespace isle

@@ -30,21 +30,24 @@ Button* MenuAutoPlayer::ButtonFor(Step step) const {
     }
 }
 
-bool MenuAutoPlayer::TapWhenReady(Button* b) {
+bool MenuAutoPlayer::TapWhenReady(Button* b, int minFrames) {
     World& w = world();
     if (down_) {
         w.input().QueuePointerUp(at_);
         down_ = false;
         waited_ = 0;
+        frames_ = 0;
         ++taps_;
         return true;
     }
     if (!autoplay::Tappable(b, w)) {
         waited_ = 0;
+        frames_ = 0;
         return false;
     }
     waited_ += Time::DeltaTime();
-    if (waited_ < tapDelay) return false;
+    ++frames_;
+    if (waited_ < tapDelay || frames_ < minFrames) return false;
     at_ = b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
     w.input().QueuePointerDown(at_);
     down_ = true;
@@ -54,11 +57,15 @@ bool MenuAutoPlayer::TapWhenReady(Button* b) {
 bool MenuAutoPlayer::Tour(Step open, Step look, Step close, bool wanted, const Ref<GameObject>& panel) {
     if (step_ == open) {
         if (!wanted) return false;
-        if (TapWhenReady(ButtonFor(open))) step_ = look;
+        if (TapWhenReady(ButtonFor(open), menuWanted_ ? pictureFrames : 0)) step_ = look;
     } else if (step_ == look) {
-        if (autoplay::PanelShown(panel)) waited_ += Time::DeltaTime();
-        if (waited_ >= panelLook) {
+        if (autoplay::PanelShown(panel)) {
+            waited_ += Time::DeltaTime();
+            ++frames_;
+        }
+        if (waited_ >= panelLook && frames_ >= pictureFrames) {
             waited_ = 0;
+            frames_ = 0;
             step_ = close;
         }
     } else if (step_ == close) {
@@ -89,6 +96,7 @@ void MenuAutoPlayer::Update() {
     const MenuPictures* pictures = w.FindSystem<MenuPictures>();
     const bool settingsWanted = pictures && pictures->settingsAsked;
     const bool looksWanted = pictures && pictures->looksAsked;
+    menuWanted_ = pictures && pictures->menuAsked;
     if (Tour(Step::OpenSettings, Step::LookAtSettings, Step::CloseSettings, settingsWanted, d->menu->SettingsPanel)) return;
     if (step_ == Step::OpenSettings) step_ = Step::OpenLooks;
     if (Tour(Step::OpenLooks, Step::LookAtLooks, Step::CloseLooks, looksWanted, d->menu->CharacterPanel)) return;
@@ -96,7 +104,7 @@ void MenuAutoPlayer::Update() {
     if (step_ == Step::Card) {
         Button* card = ButtonFor(Step::Card);
         if (!card) step_ = Step::Done;
-        else if (TapWhenReady(card)) step_ = Step::Done;
+        else if (TapWhenReady(card, menuWanted_ ? pictureFrames : 0)) step_ = Step::Done;
     }
 }
 

@@ -21,6 +21,9 @@ class MenuAutoPlayer : public Component {
 public:
     float tapDelay = 0.6f;     // a look at the screen before each tap
     float panelLook = 1.2f;    // seconds a panel wanted in a picture stays open
+    // Frames a screen wanted in a picture is left up, whatever the seconds: a slow machine draws few
+    // frames a second, and a picture waits for its screen to stand still over a count of frames.
+    int pictureFrames = 24;
 
     void Update() override;
 
@@ -34,12 +37,15 @@ private:
     Button* ButtonFor(Step step) const;
     // Opens, looks at and closes a panel; false when its picture is not wanted or it is done.
     bool Tour(Step open, Step look, Step close, bool wanted, const Ref<GameObject>& panel);
-    // Taps `b` once it has been tappable for the look; true on the frame the finger lifts.
-    bool TapWhenReady(Button* b);
+    // Taps `b` once it has been tappable for the look (and `minFrames` frames); true on the frame
+    // the finger lifts.
+    bool TapWhenReady(Button* b, int minFrames = 0);
 
     Step step_ = Step::Start;
     std::string target_;
     float waited_ = 0;
+    int frames_ = 0;  // frames the thing waited on has been there
+    bool menuWanted_ = false;
     bool down_ = false;
     Vec2 at_{0, 0};
     int taps_ = 0;

@@ -476,7 +476,8 @@ std::vector<SceneMoment> MenuMoments() {
     using autoplay::PanelShown;
     return {
         {"menu", 10,
-         [](World&) {
+         [](World& w) {
+             w.GetSystem<MenuPictures>().menuAsked = true;
              FrontDoor* d = FrontDoor::Instance();
              if (!d || !d->menu) return false;
              const MenuController& m = *d->menu;

@@ -136,6 +136,7 @@ public:
 class MenuPictures : public WorldSystem {
 public:
     using WorldSystem::WorldSystem;
+    bool menuAsked = false;
     bool settingsAsked = false;
     bool looksAsked = false;
 };
