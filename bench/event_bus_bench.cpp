@@ -13,7 +13,9 @@ constexpr int kListeners = 30;
 
 struct Listener : isle::EventListener<isle::GameEvent> {
     int heard = 0;
-    void OnEvent(const isle::GameEvent& e) override { heard += e.EventName == "SectionCompleted" && e.HasValue("Player"); }
+    void OnEvent(const isle::GameEvent& e) override {
+        heard += e.Is(isle::events::SectionCompleted) && e.HasValue("Player");
+    }
 };
 
 void BM_GameEventBus(benchmark::State& state) {

@@ -92,6 +92,21 @@ long PeakKilobytes() {
 // the first weapons and every routine has run once.
 constexpr int kSettleFrames = 60;
 
+// With ISLE_TRACE_ALLOCS set, every allocation of a steady frame (ours and Bullet's heap blocks)
+// writes its call stack to stderr: `level_bench ... 2>&1 >/dev/null | scripts/alloc-stacks`.
+bool TraceWanted() {
+    static const bool wanted = std::getenv("ISLE_TRACE_ALLOCS") != nullptr;
+    return wanted;
+}
+void WatchBulletForTrace() {
+    if (bench::Tracing()) bench::WriteStack();
+}
+void TraceSteadyFrame(bool steady) {
+    if (!TraceWanted()) return;
+    if (steady) WatchBulletHeap(WatchBulletForTrace);
+    bench::TraceAllocations(steady);
+}
+
 void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
     std::vector<double> frameSeconds;
     std::vector<long> frameAllocations;
@@ -107,6 +122,7 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
         frameSeconds.reserve(8000);
         frameAllocations.reserve(8000);
         while (!race.flow.ended && race.world.time().frameCount < 20000) {
+            TraceSteadyFrame(race.flow.started && race.world.time().frameCount + 1 > race.flow.startFrame + kSettleFrames);
             const long b0 = BulletAllocationCount().fromHeap;
             const long a0 = bench::AllocationCount() + b0;
             const double t0 = ThreadSeconds();
@@ -114,6 +130,7 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
             const double t1 = ThreadSeconds();
             const long b1 = BulletAllocationCount().fromHeap;
             const long a1 = bench::AllocationCount() + b1;
+            TraceSteadyFrame(false);
             if (race.flow.started && race.world.time().frameCount > race.flow.startFrame + kSettleFrames) {
                 frameSeconds.push_back(t1 - t0);
                 frameAllocations.push_back(a1 - a0);
@@ -226,11 +243,13 @@ void BM_BombDriveLevel(benchmark::State& state) {
         frameSeconds.reserve(8000);
         frameAllocations.reserve(8000);
         while (!run.flow.ended && run.world.time().frameCount < 12000) {
+            TraceSteadyFrame(run.flow.started && run.world.time().frameCount + 1 > run.flow.startFrame + kSettleFrames);
             const long a0 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
             const double t0 = ThreadSeconds();
             run.world.Step();
             const double t1 = ThreadSeconds();
             const long a1 = bench::AllocationCount() + BulletAllocationCount().fromHeap;
+            TraceSteadyFrame(false);
             if (run.flow.started && run.world.time().frameCount > run.flow.startFrame + kSettleFrames) {
                 frameSeconds.push_back(t1 - t0);
                 frameAllocations.push_back(a1 - a0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,6 +14,32 @@
 namespace isle {
 
 class World;
+
+namespace detail {
+// A component as a T, or null. Whether a concrete component type is a T is remembered per type:
+// dynamic_cast walks the class tree comparing type names, and lookups run many times a frame.
+// Scene objects are touched on the main thread only, so the lists need no lock.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) {
+        struct Known {
+            const std::type_info* type;
+            bool is;
+        };
+        static constexpr int kTypes = 64;  // more concrete types than that are asked the long way
+        static Known known[kTypes];
+        static int count = 0;
+        const std::type_info* type = &typeid(*c);
+        for (int i = 0; i < count; ++i)
+            if (known[i].type == type) return known[i].is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (count < kTypes) known[count++] = {type, t != nullptr};
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -47,12 +74,12 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     }
     // Depth first, this object first; inactive children only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

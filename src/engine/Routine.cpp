@@ -16,19 +16,35 @@
 namespace isle {
 
 // --- coroutine frames: size classes of 64 bytes, kept for reuse ---
+// A freed frame goes on its class's list through its own first bytes, so freeing never allocates.
+// The lists are filled before the first world runs: the game's routines take 80-200 bytes, and a
+// knock-down, a throw or a shake starting its first routine of a class then finds a frame ready.
 namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are recycled
+struct FreeFrame {
+    FreeFrame* next;
+};
 struct FrameLists {
-    std::array<std::vector<void*>, kClasses> lists;
-    ~FrameLists() {
-        for (auto& l : lists)
-            for (void* p : l) ::operator delete(p);
+    std::array<FreeFrame*, kClasses> lists{};
+    FrameLists() {
+        for (std::size_t c = 1; c < kClasses; ++c) {
+            const int ready = c <= 4 ? 64 : c <= 16 ? 8 : 0;
+            for (int i = 0; i < ready; ++i) Push(c, ::operator new(c * kClass));
+        }
+    }
+    void Push(std::size_t c, void* p) { lists[c] = ::new (p) FreeFrame{lists[c]}; }
+    void* Pop(std::size_t c) {
+        FreeFrame* f = lists[c];
+        if (!f) return nullptr;
+        lists[c] = f->next;
+        return f;
     }
 };
-std::array<std::vector<void*>, kClasses>& FreeFrames() {
-    static FrameLists f;
-    return f.lists;
+// Never destroyed: routines ended while the program exits still hand their frames back.
+FrameLists& FreeFrames() {
+    static FrameLists* f = new FrameLists();
+    return *f;
 }
 std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
 }  // namespace
@@ -36,12 +52,7 @@ std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t c = ClassOf(size);
     if (c < kClasses) {
-        auto& list = FreeFrames()[c];
-        if (!list.empty()) {
-            void* p = list.back();
-            list.pop_back();
-            return p;
-        }
+        if (void* p = FreeFrames().Pop(c)) return p;
         return ::operator new(c * kClass);
     }
     return ::operator new(size);
@@ -50,11 +61,13 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
     std::size_t c = ClassOf(size);
     if (c < kClasses) {
-        FreeFrames()[c].push_back(p);
+        FreeFrames().Push(c, p);
         return;
     }
     ::operator delete(p);
 }
+
+void PrepareRoutineFrames() { FreeFrames(); }
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -85,6 +98,18 @@ void SetWait(Routine::Handle h, WaitKind kind, double amount) {
 }  // namespace detail
 
 // --- scheduler ---
+
+namespace {
+// Tasks made with the scheduler, so the first routines of play find one ready.
+constexpr size_t kTasksAtStart = 64;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
+    PrepareRoutineFrames();
+    tasks_.reserve(kTasksAtStart * 2);
+    free_.reserve(kTasksAtStart * 2);
+    for (size_t i = 0; i < kTasksAtStart; ++i) free_.push_back(new RoutineTask);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (RoutineTask* t : tasks_) {

@@ -10,6 +10,9 @@ namespace isle {
 
 class World;
 
+// Fills the coroutine frame lists (done by the first scheduler; harmless again).
+void PrepareRoutineFrames();
+
 struct RoutineTask {
     RoutineId id = 0;
     Component* owner = nullptr;
@@ -25,7 +28,7 @@ struct RoutineTask {
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(World& world) : world_(world) {}
+    explicit RoutineScheduler(World& world);
     ~RoutineScheduler();
 
     RoutineId Start(Component* owner, Routine routine);

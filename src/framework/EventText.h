@@ -28,6 +28,12 @@ public:
         if (this != &o) Take(o);
         return *this;
     }
+    // Straight into this text, without a text in between.
+    void Set(std::string_view s) {
+        const char* mine = view().data();
+        if (s.data() >= mine && s.data() < mine + size_) Assign(EventText(s).view());  // a part of itself
+        else Assign(s);
+    }
 
     std::string_view view() const { return heap_ ? std::string_view(heap_.get(), size_) : std::string_view(buf_, size_); }
     std::string str() const { return std::string(view()); }
@@ -56,7 +62,7 @@ private:
             std::memcpy(heap_.get(), s.data(), size_);
         }
     }
-    char buf_[kInline] = {};
+    char buf_[kInline];  // only the first size_ bytes are ever read
     size_t size_ = 0;
     std::unique_ptr<char[]> heap_;
 };

@@ -3,22 +3,17 @@
 namespace isle {
 
 void GameEvent::Trigger(GameEventId newName) {
-    GameEvent e;
-    e.EventName = newName.view();
+    const GameEvent e{newName, std::nullopt, Vec3(0, 0, 0)};
     EventRaise(e);
 }
 
 void GameEvent::Trigger(GameEventId newName, std::string_view newValue) {
-    GameEvent e;
-    e.EventName = newName.view();
-    e.EventValue.emplace(newValue);
+    const GameEvent e{newName, std::optional<EventText>(std::in_place, newValue), Vec3(0, 0, 0)};
     EventRaise(e);
 }
 
 void GameEvent::Trigger(GameEventId newName, const Vec3& newPos) {
-    GameEvent e;
-    e.EventName = newName.view();
-    e.EventPos = newPos;
+    const GameEvent e{newName, std::nullopt, newPos};
     EventRaise(e);
 }
 

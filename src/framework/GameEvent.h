@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "engine/Math.h"
 #include "framework/EventBus.h"
@@ -11,12 +13,49 @@
 
 namespace isle {
 
+// An event's name: its text, and its place in the vocabulary worked out once as it is set, so that
+// each listener tests the name as a number rather than comparing texts.
+class GameEventName : public EventText {
+public:
+    static constexpr int kNotInVocabulary = -1;
+
+    GameEventName() = default;
+    GameEventName(GameEventId id) : EventText(id.view()), index_(id.index()) {}
+    template <class T>
+        requires(std::is_constructible_v<EventText, T &&> && !std::is_same_v<std::remove_cvref_t<T>, GameEventName>)
+    GameEventName(T&& text) : EventText(std::forward<T>(text)) {
+        Find();
+    }
+    GameEventName& operator=(GameEventId id) {
+        Set(id.view());
+        index_ = id.index();
+        return *this;
+    }
+    template <class T>
+        requires(std::is_constructible_v<EventText, T &&> && !std::is_same_v<std::remove_cvref_t<T>, GameEventName>)
+    GameEventName& operator=(T&& text) {
+        EventText::operator=(EventText(std::forward<T>(text)));
+        Find();
+        return *this;
+    }
+
+    // The name's place in the vocabulary, or kNotInVocabulary.
+    int index() const { return index_; }
+
+private:
+    void Find() {
+        const auto id = GameEventId::FromText(view());
+        index_ = id ? id->index() : kNotInVocabulary;
+    }
+    int index_ = kNotInVocabulary;
+};
+
 struct GameEvent {
-    EventText EventName;
+    GameEventName EventName;
     std::optional<EventText> EventValue;  // absent equals no string, not even the empty one
     Vec3 EventPos{0, 0, 0};
 
-    bool Is(GameEventId name) const { return EventName == name.view(); }
+    bool Is(GameEventId name) const { return EventName.index() == name.index(); }
     bool HasValue(std::string_view value) const { return EventValue && *EventValue == value; }
 
     static void Trigger(GameEventId newName);

@@ -4,6 +4,9 @@
 // misspelt name stops the build instead of going unheard. Code under src/ uses the constants
 // below; a new event is one line in the list and one constant.
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -19,31 +22,33 @@ inline constexpr std::string_view kVocabulary[] = {
 };
 }  // namespace events
 
-// The name of a game event, one of the vocabulary above.
+// The name of a game event, one of the vocabulary above, held as its place in the list: two
+// names compare as two small numbers.
 class GameEventId {
 public:
     // From a literal, checked while compiling: an unknown name is a build error here.
-    consteval GameEventId(const char* name) : name_(Lookup(name)) {}
+    consteval GameEventId(const char* name) : index_(Lookup(name)) {}
 
     // From a text known only at run time (a designer's setting); none when the text names no event.
     static constexpr std::optional<GameEventId> FromText(std::string_view text) {
-        for (std::string_view known : events::kVocabulary)
-            if (known == text) return GameEventId(known, 0);
+        for (size_t i = 0; i < std::size(events::kVocabulary); ++i)
+            if (events::kVocabulary[i] == text) return GameEventId(static_cast<uint8_t>(i), 0);
         return std::nullopt;
     }
 
-    constexpr std::string_view view() const { return name_; }
-    constexpr operator std::string_view() const { return name_; }
-    friend constexpr bool operator==(GameEventId a, GameEventId b) { return a.name_ == b.name_; }
+    constexpr std::string_view view() const { return events::kVocabulary[index_]; }
+    constexpr operator std::string_view() const { return view(); }
+    constexpr uint8_t index() const { return index_; }
+    friend constexpr bool operator==(GameEventId a, GameEventId b) { return a.index_ == b.index_; }
 
 private:
-    constexpr GameEventId(std::string_view known, int) : name_(known) {}
-    static consteval std::string_view Lookup(std::string_view name) {
-        for (std::string_view known : events::kVocabulary)
-            if (known == name) return known;
+    constexpr GameEventId(uint8_t index, int) : index_(index) {}
+    static consteval uint8_t Lookup(std::string_view name) {
+        for (size_t i = 0; i < std::size(events::kVocabulary); ++i)
+            if (events::kVocabulary[i] == name) return static_cast<uint8_t>(i);
         throw "not a game event name: add it to the vocabulary in framework/GameEventNames.h";
     }
-    std::string_view name_;
+    uint8_t index_;
 };
 
 namespace events {

@@ -33,6 +33,7 @@ struct Pool {
     int classes = 0;
     long requests = 0;
     long fromHeap = 0;
+    void (*watch)() = nullptr;
 
     Pool() {
         std::size_t s = 16;
@@ -40,6 +41,33 @@ struct Pool {
             sizes[classes++] = s;
             s = s < 64 ? s + 16 : s + s / 4;
             s = (s + 15) & ~std::size_t(15);
+        }
+        Reserve();
+    }
+
+    // Blocks put aside before the first world, so the first knock-downs and pile-ups of play find
+    // them ready rather than growing the pool mid-level. The counts are what the heaviest level of
+    // each mode has live at once (the race's last level leads), a quarter more: about 2.6 MB.
+    void Reserve() {
+        static constexpr struct {
+            std::size_t size;
+            int blocks;
+        } kReady[] = {
+            {32, 700},   {48, 24},    {64, 224},   {80, 1140}, {112, 2210}, {144, 56},  {192, 1180}, {240, 6},
+            {304, 12},   {384, 6},    {480, 148},  {608, 106}, {768, 910},  {960, 2},   {1200, 7},   {1504, 3},
+            {1888, 237}, {2368, 7},   {2960, 3},   {3712, 2},  {4640, 4},   {5808, 3},  {7264, 3},   {9088, 3},
+            {11360, 4},  {14208, 2},  {17760, 2},  {22208, 4}, {27760, 2},  {34704, 3}, {43392, 2},  {54240, 2},
+        };
+        for (const auto& r : kReady) {
+            const int c = ClassOf(r.size);
+            if (c == kDirect) continue;
+            for (int i = 0; i < r.blocks; ++i) {
+                void* raw = std::malloc(kHeader + sizes[c]);
+                if (!raw) return;
+                auto* b = static_cast<FreeBlock*>(raw);
+                b->next = free[c];
+                free[c] = b;
+            }
         }
     }
 
@@ -64,6 +92,7 @@ struct Pool {
             raw = b;
         } else {
             ++fromHeap;
+            if (watch) watch();
             raw = std::malloc(kHeader + (c == kDirect ? n : sizes[c]));
             if (!raw) return nullptr;
         }
@@ -103,6 +132,12 @@ void PoolFree(void* p) { ThePool().Free(p); }
 void UseBulletPool() {
     static std::once_flag once;
     std::call_once(once, [] { btAlignedAllocSetCustom(PoolAlloc, PoolFree); });
+}
+
+void WatchBulletHeap(void (*watch)()) {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    pool.watch = watch;
 }
 
 BulletAllocations BulletAllocationCount() {

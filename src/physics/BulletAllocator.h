@@ -12,6 +12,10 @@ struct BulletAllocations {
 // So far in this program. The pool is in place before any physics world exists.
 BulletAllocations BulletAllocationCount();
 
+// Calls `watch` (or nothing, with null) whenever the pool takes a block from the heap; for finding
+// what still grows in a benchmark. The call happens inside the allocation: it must not allocate.
+void WatchBulletHeap(void (*watch)());
+
 // Puts the pool behind Bullet's allocator; done once, before the first world is made.
 void UseBulletPool();
 

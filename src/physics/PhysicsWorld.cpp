@@ -238,6 +238,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retired;
 
     explicit Impl(PhysicsWorld& s) : self(s) {
+        // Room for a crowded level's contacts from the start, so a pile-up in play grows nothing.
+        current.reserve(384);
+        previous.reserve(384);
+        exits.reserve(128);
+        enters.reserve(128);
+        triggerHits.reserve(256);
         dyn.setGravity(btVector3(0, 0, 0));  // gravity is applied per body, in two halves (see Step)
         dyn.setForceUpdateAllAabbs(false);
         dyn.getPairCache()->setOverlapFilterCallback(&filter);

@@ -29,7 +29,7 @@ Tween& Tween::SetUpdate(bool realtime) {
     if (auto* r = Live()) r->realtime = realtime;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> action) {
+Tween& Tween::OnComplete(TweenAction action) {
     if (auto* r = Live()) r->onComplete = std::move(action);
     return *this;
 }
@@ -40,13 +40,23 @@ bool Tween::IsActive() const { return Live() != nullptr; }
 
 // ---------------------------------------------------------------- scheduler
 
+namespace {
+// Records made with the scheduler, so the first tweens of play (a shake, a score) find one ready.
+constexpr size_t kRecordsAtStart = 64;
+}  // namespace
+
+TweenScheduler::TweenScheduler(World& world) : WorldSystem(world) {
+    active_.reserve(kRecordsAtStart);
+    free_.reserve(kRecordsAtStart);
+    for (size_t i = 0; i < kRecordsAtStart; ++i) free_.push_back(new TweenRecord);
+}
+
 TweenScheduler::~TweenScheduler() {
     for (auto* r : active_) delete r;
     for (auto* r : free_) delete r;
 }
 
-Tween TweenScheduler::Add(Object* target, float duration, std::function<void(float, float)> apply,
-                          std::function<void()> onStart) {
+Tween TweenScheduler::Add(Object* target, float duration, TweenStep apply, TweenAction onStart) {
     TweenRecord* r;
     if (free_.empty()) {
         r = new TweenRecord;
@@ -179,128 +189,156 @@ Vec3 ShakeOffset(float t, float strength, int vibrato, float randomness, bool fa
 }
 }  // namespace
 
+// Each kind keeps its start value inside its own step, taken at the first step (right after the
+// delay, where a start action would run): no state shared through the heap.
 Tween Tweens::LocalMove(Transform* tr, const Vec3& to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    return S().Add(
-        tr, duration, [tr, from, to](float, float e) { tr->SetLocalPosition(*from + (to - *from) * e); },
-        [tr, from] { *from = tr->LocalPosition(); });
+    return S().Add(tr, duration, [tr, to, from = Vec3(0), begun = false](float, float e) mutable {
+        if (!begun) {
+            from = tr->LocalPosition();
+            begun = true;
+        }
+        tr->SetLocalPosition(from + (to - from) * e);
+    });
 }
 
 Tween Tweens::Move(Transform* tr, const Vec3& to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    return S().Add(
-        tr, duration, [tr, from, to](float, float e) { tr->SetPosition(*from + (to - *from) * e); },
-        [tr, from] { *from = tr->Position(); });
+    return S().Add(tr, duration, [tr, to, from = Vec3(0), begun = false](float, float e) mutable {
+        if (!begun) {
+            from = tr->Position();
+            begun = true;
+        }
+        tr->SetPosition(from + (to - from) * e);
+    });
 }
 
 Tween Tweens::LocalRotate(Transform* tr, const Vec3& toEuler, float duration) {
-    auto from = std::make_shared<Quat>();
     Quat to = math::Euler(toEuler);
-    return S().Add(
-        tr, duration, [tr, from, to](float, float e) { tr->SetLocalRotation(glm::slerp(*from, to, e)); },
-        [tr, from] { *from = tr->LocalRotation(); });
+    return S().Add(tr, duration, [tr, to, from = Quat(1, 0, 0, 0), begun = false](float, float e) mutable {
+        if (!begun) {
+            from = tr->LocalRotation();
+            begun = true;
+        }
+        tr->SetLocalRotation(glm::slerp(from, to, e));
+    });
 }
 
 Tween Tweens::Rotate(Transform* tr, const Vec3& toEuler, float duration) {
-    auto from = std::make_shared<Quat>();
     Quat to = math::Euler(toEuler);
-    return S().Add(
-        tr, duration, [tr, from, to](float, float e) { tr->SetRotation(glm::slerp(*from, to, e)); },
-        [tr, from] { *from = tr->Rotation(); });
+    return S().Add(tr, duration, [tr, to, from = Quat(1, 0, 0, 0), begun = false](float, float e) mutable {
+        if (!begun) {
+            from = tr->Rotation();
+            begun = true;
+        }
+        tr->SetRotation(glm::slerp(from, to, e));
+    });
 }
 
 Tween Tweens::Scale(Transform* tr, const Vec3& to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    return S().Add(
-        tr, duration, [tr, from, to](float, float e) { tr->SetLocalScale(*from + (to - *from) * e); },
-        [tr, from] { *from = tr->LocalScale(); });
+    return S().Add(tr, duration, [tr, to, from = Vec3(0), begun = false](float, float e) mutable {
+        if (!begun) {
+            from = tr->LocalScale();
+            begun = true;
+        }
+        tr->SetLocalScale(from + (to - from) * e);
+    });
 }
 
 Tween Tweens::PunchScale(Transform* tr, const Vec3& punch, float duration, int vibrato, float elasticity) {
-    auto from = std::make_shared<Vec3>();
     return S()
-        .Add(
-            tr, duration,
-            [tr, from, punch, vibrato, elasticity](float t, float) {
-                tr->SetLocalScale(*from + punch * PunchCurve(t, vibrato, elasticity));
-            },
-            [tr, from] { *from = tr->LocalScale(); })
+        .Add(tr, duration,
+             [tr, punch, vibrato, elasticity, from = Vec3(0), begun = false](float t, float) mutable {
+                 if (!begun) {
+            from = tr->LocalScale();
+            begun = true;
+        }
+                 tr->SetLocalScale(from + punch * PunchCurve(t, vibrato, elasticity));
+             })
         .SetEase(Ease::Linear);
 }
 
 Tween Tweens::PunchPosition(Transform* tr, const Vec3& punch, float duration, int vibrato, float elasticity) {
-    auto from = std::make_shared<Vec3>();
     return S()
-        .Add(
-            tr, duration,
-            [tr, from, punch, vibrato, elasticity](float t, float) {
-                tr->SetLocalPosition(*from + punch * PunchCurve(t, vibrato, elasticity));
-            },
-            [tr, from] { *from = tr->LocalPosition(); })
+        .Add(tr, duration,
+             [tr, punch, vibrato, elasticity, from = Vec3(0), begun = false](float t, float) mutable {
+                 if (!begun) {
+            from = tr->LocalPosition();
+            begun = true;
+        }
+                 tr->SetLocalPosition(from + punch * PunchCurve(t, vibrato, elasticity));
+             })
         .SetEase(Ease::Linear);
 }
 
 Tween Tweens::PunchRotation(Transform* tr, const Vec3& punch, float duration, int vibrato, float elasticity) {
-    auto from = std::make_shared<Quat>();
     return S()
-        .Add(
-            tr, duration,
-            [tr, from, punch, vibrato, elasticity](float t, float) {
-                tr->SetLocalRotation(*from * math::Euler(punch * PunchCurve(t, vibrato, elasticity)));
-            },
-            [tr, from] { *from = tr->LocalRotation(); })
+        .Add(tr, duration,
+             [tr, punch, vibrato, elasticity, from = Quat(1, 0, 0, 0), begun = false](float t, float) mutable {
+                 if (!begun) {
+            from = tr->LocalRotation();
+            begun = true;
+        }
+                 tr->SetLocalRotation(from * math::Euler(punch * PunchCurve(t, vibrato, elasticity)));
+             })
         .SetEase(Ease::Linear);
 }
 
 namespace {
-struct ShakeState {
-    Vec3 start{0};
-    Quat startRot{1, 0, 0, 0};
+// A shake's settings and where it is, kept inside its step.
+struct Shake {
+    float duration, strength;
+    int vibrato;
+    float randomness;
+    bool fadeOut;
+    bool begun = false;
     Vec3 last{0};
     float nextAt = 0;
+    Vec3 Offset(float t) {
+        return t >= 1.f ? Vec3(0) : ShakeOffset(t, strength, vibrato, randomness, fadeOut, last, nextAt, duration);
+    }
 };
 }  // namespace
 
 Tween Tweens::ShakeScale(Transform* tr, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    auto st = std::make_shared<ShakeState>();
     return S()
-        .Add(
-            tr, duration,
-            [=](float t, float) {
-                Vec3 o = t >= 1.f ? Vec3(0) : ShakeOffset(t, strength, vibrato, randomness, fadeOut, st->last, st->nextAt, duration);
-                tr->SetLocalScale(st->start + o);
-            },
-            [tr, st] { st->start = tr->LocalScale(); })
+        .Add(tr, duration,
+             [tr, sh = Shake{duration, strength, vibrato, randomness, fadeOut}, start = Vec3(0)](float t, float) mutable {
+                 if (!sh.begun) {
+            start = tr->LocalScale();
+            sh.begun = true;
+        }
+                 tr->SetLocalScale(start + sh.Offset(t));
+             })
         .SetEase(Ease::Linear);
 }
 
 Tween Tweens::ShakePosition(Transform* tr, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    auto st = std::make_shared<ShakeState>();
     return S()
-        .Add(
-            tr, duration,
-            [=](float t, float) {
-                Vec3 o = t >= 1.f ? Vec3(0) : ShakeOffset(t, strength, vibrato, randomness, fadeOut, st->last, st->nextAt, duration);
-                tr->SetLocalPosition(st->start + o);
-            },
-            [tr, st] { st->start = tr->LocalPosition(); })
+        .Add(tr, duration,
+             [tr, sh = Shake{duration, strength, vibrato, randomness, fadeOut}, start = Vec3(0)](float t, float) mutable {
+                 if (!sh.begun) {
+            start = tr->LocalPosition();
+            sh.begun = true;
+        }
+                 tr->SetLocalPosition(start + sh.Offset(t));
+             })
         .SetEase(Ease::Linear);
 }
 
 Tween Tweens::ShakeRotation(Transform* tr, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    auto st = std::make_shared<ShakeState>();
     return S()
-        .Add(
-            tr, duration,
-            [=](float t, float) {
-                Vec3 o = t >= 1.f ? Vec3(0) : ShakeOffset(t, strength, vibrato, randomness, fadeOut, st->last, st->nextAt, duration);
-                tr->SetLocalRotation(st->startRot * math::Euler(o));
-            },
-            [tr, st] { st->startRot = tr->LocalRotation(); })
+        .Add(tr, duration,
+             [tr, sh = Shake{duration, strength, vibrato, randomness, fadeOut},
+              start = Quat(1, 0, 0, 0)](float t, float) mutable {
+                 if (!sh.begun) {
+            start = tr->LocalRotation();
+            sh.begun = true;
+        }
+                 tr->SetLocalRotation(start * math::Euler(sh.Offset(t)));
+             })
         .SetEase(Ease::Linear);
 }
 
-Tween Tweens::DelayedCall(float delay, std::function<void()> action, bool ignoreTimeScale) {
+Tween Tweens::DelayedCall(float delay, TweenAction action, bool ignoreTimeScale) {
     return S().Add(nullptr, 0, nullptr).SetDelay(delay).SetUpdate(ignoreTimeScale).OnComplete(std::move(action));
 }
 
@@ -308,31 +346,36 @@ Tween Tweens::Text(TextLabel* label, std::string to, float duration, bool richTe
     label->richText = richText;
     return S()
         .Add(label, duration,
-             [label, to, scramble](float, float e) {
+             [label, to = std::move(to), scramble](float, float e) {
+                 // Written into the label's own text, which keeps its room from step to step.
                  size_t n = to.size();
                  size_t shown = e >= 1.f ? n : static_cast<size_t>(std::floor(e * static_cast<float>(n)));
-                 std::string s = to.substr(0, shown);
+                 label->text.assign(to, 0, shown);
                  if (scramble)
-                     for (size_t i = shown; i < n; ++i) s += static_cast<char>('0' + EffectsRandom::Current().Range(0, 10));
-                 label->text = std::move(s);
+                     for (size_t i = shown; i < n; ++i)
+                         label->text += static_cast<char>('0' + EffectsRandom::Current().Range(0, 10));
              })
         .SetEase(Ease::Linear);
 }
 
 Tween Tweens::Fade(CanvasGroup* group, float to, float duration) {
-    auto from = std::make_shared<float>();
-    return S().Add(
-        group, duration, [group, from, to](float, float e) { group->alpha = *from + (to - *from) * e; },
-        [group, from] { *from = group->alpha; });
+    return S().Add(group, duration, [group, to, from = 0.f, begun = false](float, float e) mutable {
+        if (!begun) {
+            from = group->alpha;
+            begun = true;
+        }
+        group->alpha = from + (to - from) * e;
+    });
 }
 
-Tween Tweens::Float(Object* target, float from, float to, float duration, std::function<void(float)> set) {
-    return S().Add(target, duration, [from, to, set = std::move(set)](float, float e) { set(from + (to - from) * e); });
-}
-
-Tween Tweens::ColorTo(Object* target, Color from, Color to, float duration, std::function<void(Color)> set) {
+Tween Tweens::Float(Object* target, float from, float to, float duration, TweenSetter set) {
     return S().Add(target, duration,
-                   [from, to, set = std::move(set)](float, float e) { set(Color::Lerp(from, to, e)); });
+                   [from, to, set = std::move(set)](float, float e) mutable { set(from + (to - from) * e); });
+}
+
+Tween Tweens::ColorTo(Object* target, Color from, Color to, float duration, TweenColorSetter set) {
+    return S().Add(target, duration,
+                   [from, to, set = std::move(set)](float, float e) mutable { set(Color::Lerp(from, to, e)); });
 }
 
 int Tweens::Kill(const Object* target, bool complete) {

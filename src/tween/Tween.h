@@ -3,10 +3,10 @@
 // action. A tween whose target is gone ends quietly, without its completion action.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/InlineFunction.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -18,6 +18,13 @@ class Transform;
 class TextLabel;
 class CanvasGroup;
 class TweenScheduler;
+
+// What a tween does each step and when it ends, kept inside its record: starting a tween takes
+// nothing from the heap unless its captures are unusually large.
+using TweenStep = InlineFunction<void(float t, float eased), 96>;
+using TweenAction = InlineFunction<void(), 96>;
+using TweenSetter = InlineFunction<void(float), 48>;
+using TweenColorSetter = InlineFunction<void(Color), 48>;
 
 struct TweenRecord {
     uint64_t id = 0;
@@ -31,9 +38,9 @@ struct TweenRecord {
     bool realtime = false;
     bool started = false;
     bool killed = false;
-    std::function<void()> onStart;       // captures the start value, after the delay
-    std::function<void(float t, float eased)> apply;
-    std::function<void()> onComplete;
+    TweenAction onStart;  // captures the start value, after the delay
+    TweenStep apply;
+    TweenAction onComplete;
 };
 
 // Handle to a running tween; setters chain. Harmless once the tween has ended.
@@ -46,7 +53,7 @@ public:
     Tween& SetEase(Ease ease);
     // Unaffected by the time scale (and by a paused game).
     Tween& SetUpdate(bool realtime);
-    Tween& OnComplete(std::function<void()> action);
+    Tween& OnComplete(TweenAction action);
     void Kill(bool complete = false);
     bool IsActive() const;
 
@@ -59,11 +66,10 @@ private:
 
 class TweenScheduler final : public WorldSystem {
 public:
-    using WorldSystem::WorldSystem;
+    explicit TweenScheduler(World& world);
     ~TweenScheduler() override;
 
-    Tween Add(Object* target, float duration, std::function<void(float t, float eased)> apply,
-              std::function<void()> onStart = {});
+    Tween Add(Object* target, float duration, TweenStep apply, TweenAction onStart = {});
     // Ends every tween of `target`; with `complete` each jumps to its end and runs its action.
     int Kill(const Object* target, bool complete = false);
     void KillAll();
@@ -99,12 +105,12 @@ struct Tweens {
                                float randomness = 90, bool fadeOut = true);
     static Tween ShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10,
                                float randomness = 90, bool fadeOut = true);
-    static Tween DelayedCall(float delay, std::function<void()> action, bool ignoreTimeScale = false);
+    static Tween DelayedCall(float delay, TweenAction action, bool ignoreTimeScale = false);
     // Reveals `to` from the left; unrevealed places show random digits while `scramble` is set.
     static Tween Text(TextLabel* label, std::string to, float duration, bool richText = true, bool scramble = false);
     static Tween Fade(CanvasGroup* group, float to, float duration);
-    static Tween Float(Object* target, float from, float to, float duration, std::function<void(float)> set);
-    static Tween ColorTo(Object* target, Color from, Color to, float duration, std::function<void(Color)> set);
+    static Tween Float(Object* target, float from, float to, float duration, TweenSetter set);
+    static Tween ColorTo(Object* target, Color from, Color to, float duration, TweenColorSetter set);
     static int Kill(const Object* target, bool complete = false);
 };
 

@@ -20,6 +20,7 @@ void Restart(FeedbackPlayer* fb) {
 }  // namespace
 
 void DoActionOnEnterMM::Awake() {
+    triggerdBy.reserve(8);  // every thrower of a race, so a goal reached in play grows nothing
     if (EnterFeedback) EnterFeedback->Initialization(gameObject());
     if (EnterFeedbackPlayer) EnterFeedbackPlayer->Initialization(gameObject());
 }

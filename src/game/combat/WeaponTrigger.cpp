@@ -13,7 +13,16 @@
 
 namespace isle {
 
+namespace {
+// The ragdolls under a struck object, reused: contacts come one at a time on the main thread.
+std::vector<RagdollScript*>& FoundRagdolls() {
+    static std::vector<RagdollScript*> found;
+    return found;
+}
+}  // namespace
+
 void WeaponTrigger::Awake() {
+    FoundRagdolls().reserve(64);  // room taken with the weapon, not at its first knock-down
     if (!throwCtrl) throwCtrl = transform()->Root()->gameObject()->GetComponent<ThrowController>();
 }
 
@@ -80,7 +89,7 @@ void WeaponTrigger::CountHit() {
 }
 
 RagdollScript* WeaponTrigger::RagdollAbove(Transform* struck) {
-    static std::vector<RagdollScript*> found;  // reused: contacts come one at a time on the main thread
+    std::vector<RagdollScript*>& found = FoundRagdolls();
     found.clear();
     struck->Root()->gameObject()->GetComponentsInChildren<RagdollScript>(found, false);
     RagdollScript* target = nullptr;
