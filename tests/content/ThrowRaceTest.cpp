@@ -566,5 +566,29 @@ TEST(ThrowRaceBoss, TheThirdWonLevelCallsTheBossAndTheNextLevelCardSaysSo) {
     EXPECT_EQ(race.w.events().Count("BOSSFIGHT"), 1);
 }
 
+
+// The display's combo labels and fever row follow the player's hits and fever steps.
+TEST(ThrowRaceBoss, HitsInQuickSuccessionShowAComboAndFeverStepsLightTheRow) {
+    BossRace b(0);
+    Race& race = *b.race;
+    race.TapWhenShown("PlayButton");
+    race.w.Step();
+    Transform* box = b.Menu().ComboBoxPanel->transform();
+    const int before = box->ChildCount();
+    GameEvent::Trigger("PointUser");
+    race.w.StepSeconds(0.5f);
+    EXPECT_EQ(box->ChildCount(), before) << "one hit is no combo";
+    GameEvent::Trigger("PointUser");
+    race.w.Step();
+    ASSERT_EQ(box->ChildCount(), before + 1);
+    EXPECT_EQ(box->GetChild(before)->gameObject()->GetComponent<TextLabel>()->text, "COMBO x2");
+    race.w.StepSeconds(1.5f);
+    EXPECT_EQ(box->ChildCount(), before) << "the label goes when its clip ends";
+
+    for (int i = 0; i < 2; ++i) GameEvent::Trigger("FEVERUPDATE");
+    int lit = 0;
+    for (const Ref<GameObject>& mark : b.Menu().feverProgress) lit += mark && mark->activeSelf();
+    EXPECT_EQ(lit, 2);
+}
 }  // namespace
 }  // namespace isle

@@ -175,7 +175,7 @@ void ThrowWatch::Update() {
     if (w->stopIt) {
         hit_ = true;  // stuck in someone
         End();
-    } else if (!w->activated) {
+    } else if (Recalled()) {
         // Pulled back to the hand in flight: the thrower's next hit recalls the weapon in the air,
         // which neither hit nor missed.
         flying_ = false;
@@ -188,8 +188,18 @@ namespace {
 bool Scores(const GameObject& o) { return o.CompareTag("Enemy") || o.CompareTag("Bomb") || o.CompareTag("RagDoll"); }
 }  // namespace
 
+// On its way back to the hand a weapon is kinematic (and still "activated"), or back in it.
+bool ThrowWatch::Recalled() const {
+    WeaponScript* w = weapon_.Get();
+    return w && !w->stopIt && (!w->activated || (w->body() && w->body()->IsKinematic()));
+}
+
 void ThrowWatch::OnTriggerEnter(Collider* other) {
     if (!flying_ || !other) return;
+    if (Recalled()) {
+        flying_ = false;
+        return;
+    }
     const GameObject& o = *other->gameObject();
     if (Scores(o)) {
         hit_ = true;
@@ -198,11 +208,17 @@ void ThrowWatch::OnTriggerEnter(Collider* other) {
     }
 }
 
-// Whatever the weapon itself runs into ends the flight; another weapon in the air does not.
+// Whatever the weapon itself runs into ends the flight. Another weapon is not the player's aim: one
+// stuck in an enemy counts as the enemy (the throw went where it was meant to), and one in the air
+// knocks the throw out of it, which neither hits nor misses.
 void ThrowWatch::OnCollisionEnter(const Collision& collision) {
     if (!flying_ || !collision.collider) return;
     const GameObject& o = *collision.collider->gameObject();
-    if (o.CompareTag("Weapon")) return;
+    if (o.CompareTag("Weapon")) {
+        if (auto* other = o.GetComponentInParent<WeaponScript>(); other && other->stopIt) hit_ = true;
+        else flying_ = false;
+        return;
+    }
     if (Scores(o)) hit_ = true;
     End();
 }
@@ -351,13 +367,14 @@ void AddBossKit(GameObject& boss) {
     if (Transform* head = boss.transform()->Find("Hips/Chest/Head"))
         Shape(*head->gameObject(), "Crown", Mesh::Cylinder(), p.gold, {0, 0.3f, 0}, {0.42f, 0.14f, 0.42f});
 
-    // The swing's area hangs from the chest, in front of the boss at the height throws come in.
-    // A ball's size is taken with the boss's scale; its offset is in world units.
+    // The swing's area hangs from the chest, in front of the boss at the height throws come in,
+    // clear of the ground (weapons lying at its feet stay there) and of its own front (weapons
+    // stuck in it stay in). A ball's size is taken with the boss's scale; its offset is in world units.
     GameObject* mount = Child(*chest->gameObject(), "BatSwing");
     auto* swing = mount->AddComponent<SwingWeapon>([](SwingWeapon& s) {
         s.DamageAreaShape = MeleeDamageAreaShapes::Sphere;
-        s.AreaSize = {2.f * 2.5f / kBossScale, 0, 0};
-        s.AreaOffset = {0, -0.3f, 2.3f};
+        s.AreaSize = {2.f * 2.f / kBossScale, 0, 0};
+        s.AreaOffset = {0, 0.3f, 2.9f};
         s.InitialDelay = 0;
         s.ActiveDuration = 0.4f;
         s.TargetLayerMask = 0;  // it hurts nobody; it bats

@@ -90,6 +90,7 @@ public:
 
 private:
     void End();
+    bool Recalled() const;
     Ref<WeaponScript> weapon_;
     bool flying_ = false;
     bool landed_ = false;  // the flight is over; the weapon has not come back yet
