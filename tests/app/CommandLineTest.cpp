@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "content/BuiltInScenes.h"
+#include "content/SceneRegistry.h"
+
 namespace isle {
 namespace {
 
@@ -72,6 +75,18 @@ TEST(CommandLine, UsageListsEveryOption) {
     for (const char* flag : {"--scene NAME", "--headless", "--frames N", "--seed N", "--data-dir DIR", "--window WxH",
                              "--screenshot FILE", "--help"})
         EXPECT_THAT(usage, HasSubstr(flag));
+}
+
+// A player looking for a scene's picture moments finds them in --help, for every scene that has any.
+TEST(CommandLine, UsageNamesEveryScenesPictureMoments) {
+    SceneRegistry registry;
+    RegisterBuiltInScenes(registry);
+    const std::string usage = UsageText("isle-rush");
+    for (const std::string& name : registry.Names()) {
+        const SceneEntry* entry = registry.Find(name);
+        if (entry->moments.empty()) continue;
+        EXPECT_THAT(usage, HasSubstr(": " + entry->MomentNames())) << name;
+    }
 }
 
 TEST(CommandLine, DataFolderFollowsTheUsersDataHome) {
