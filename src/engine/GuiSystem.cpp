@@ -139,5 +139,10 @@ GuiSystem& G() { return World::Require().GetSystem<GuiSystem>(); }
 bool EventSystem::sendNavigationEvents() { return G().sendNavigationEvents; }
 void EventSystem::SetSendNavigationEvents(bool on) { G().sendNavigationEvents = on; }
 bool EventSystem::IsPointerOverGameObject() { return G().IsPointerOverGui(); }
+bool EventSystem::IsPointerOverControl() {
+    // A screen still fading out is on its way off: a press there is already the game's.
+    Button* b = G().ButtonAt(World::Require().input().PointerPosition());
+    return b && CanvasGroup::EffectiveAlpha(b->gameObject()) >= 0.99f;
+}
 
 }  // namespace isle

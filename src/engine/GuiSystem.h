@@ -61,6 +61,8 @@ struct EventSystem {
     static bool sendNavigationEvents();
     static void SetSendNavigationEvents(bool on);
     static bool IsPointerOverGameObject();
+    // The pointer is over a fully shown button a tap would press: play input leaves such a press alone.
+    static bool IsPointerOverControl();
 };
 
 }  // namespace isle

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/GuiSystem.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
 
@@ -35,7 +36,8 @@ void Joystick::Update() {
     auto* area = GetComponent<RectTransform>();
     if (!area || !background) return;
     const Vec2 pointer = Input::PointerPosition();
-    if (Input::PointerDown() && area->ScreenRect().Contains(pointer)) {
+    // A press on a button over the stick's area (a screen's) is the button's.
+    if (Input::PointerDown() && area->ScreenRect().Contains(pointer) && !EventSystem::IsPointerOverControl()) {
         held_ = true;
         if (followTouch) {
             // Anchored positions are in layout units; the frame says how many pixels one is.

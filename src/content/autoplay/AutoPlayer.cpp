@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/autoplay/Skill.h"
+#include "content/screens/ScreenKit.h"
 #include "content/throwrace/Boss.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -21,9 +22,10 @@
 
 namespace isle::autoplay {
 
-// A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
+// A button a person playing on would tap: fully shown, not under a fading or locked panel, on top
+// where it is, and not one that leaves play (menu, pause).
 bool Tappable(Button* b, World& w) {
-    if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
+    if (!b || !b->isActiveAndEnabled() || !b->interactable || screens::LeavesPlay(*b)) return false;
     GameObject* go = b->gameObject();
     if (CanvasGroup::EffectiveAlpha(go) < 0.99f || !CanvasGroup::EffectiveInteractable(go)) return false;
     auto* rect = go->GetComponent<RectTransform>();

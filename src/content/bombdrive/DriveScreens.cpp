@@ -2,6 +2,7 @@
 
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
+#include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
@@ -107,6 +108,8 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
 
     s.continueButton = AddWonScreen(*screens, gui, "YOU WIN!", 72, "more bombs landed than the rivals").button;
     s.retryButton = AddDeathScreen(*screens, gui, "OUT-BOMBED!", 66, "the rivals landed as many or more").button;
+    // Right of the score board, away from the stick and the jump button.
+    AddPauseScreen(*screens, *hud, gui, {1, 1}, {-42, -46});
     return s;
 }
 

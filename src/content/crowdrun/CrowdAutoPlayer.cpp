@@ -1,5 +1,6 @@
 #include "content/crowdrun/CrowdAutoPlayer.h"
 
+#include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/Skill.h"
 #include "content/crowdrun/CrowdRules.h"
@@ -17,14 +18,6 @@
 namespace isle::crowdrun {
 
 namespace {
-
-bool Tappable(Button* b, World& w) {
-    if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
-    GameObject* go = b->gameObject();
-    if (CanvasGroup::EffectiveAlpha(go) < 0.99f || !CanvasGroup::EffectiveInteractable(go)) return false;
-    auto* rect = go->GetComponent<RectTransform>();
-    return rect && w.GetSystem<GuiSystem>().ButtonAt(rect->ScreenRect().center()) == b;
-}
 
 bool ScreenOf(Vec3 world, Vec2& screen) {
     Camera* cam = Camera::main();
@@ -51,7 +44,7 @@ Button* CrowdAutoPlayer::TappableButton() const {
     buttons_.clear();
     world().FindObjectsOfType<Button>(buttons_);
     for (Button* b : buttons_)
-        if (Tappable(b, world())) return b;
+        if (autoplay::Tappable(b, world())) return b;
     return nullptr;
 }
 

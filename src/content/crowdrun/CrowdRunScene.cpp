@@ -10,6 +10,7 @@
 #include "content/crowdrun/CrowdRules.h"
 #include "content/LevelSounds.h"
 #include "content/throwrace/Feedback.h"
+#include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -166,6 +167,8 @@ void BuildCrowdRunScene(World& world) {
     AddLevelCard(*screens, *gui, "READY?");
     AddWonScreen(*screens, *gui, "LAST CROWD STANDING!", 52);
     AddDeathScreen(*screens, *gui, "ELIMINATED!", 62);
+    // Above the ranking.
+    AddPauseScreen(*screens, *hud, *gui, {0, 1}, {42, -46});
     // Every bar is listed at first, so each gets its count label; each level lists those in it.
     gui->HealthBars = {playerBar};
     gui->HealthBars.insert(gui->HealthBars.end(), rivalBars.begin(), rivalBars.end());

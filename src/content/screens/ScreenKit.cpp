@@ -3,11 +3,13 @@
 #include <string>
 
 #include "content/LevelSounds.h"
+#include "content/SceneNames.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/SceneLoading.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "framework/ProgressBarWidget.h"
@@ -130,6 +132,19 @@ GameObject* HudCanvas(GUIManager& gui) {
 
 GameObject* ScreensCanvas() { return CanvasObject("Screens", 10); }
 
+bool LeavesPlay(const Button& button) {
+    const std::string& name = button.gameObject()->name;
+    return name == kMenuButton || name == kPauseButton;
+}
+
+Button* AddMenuButton(GameObject& panel) {
+    Button* menu = MakeButton(panel, kMenuButton, "MENU", colors::Menu, {0, 1}, {80, -50}, {130, 64}, 30);
+    menu->onClick.AddListener([] {
+        if (World* w = World::Current()) w->GetSystem<SceneLoading>().LoadSceneAsync(kMenuSceneName);
+    });
+    return menu;
+}
+
 namespace {
 TextLabel* Title(GameObject& panel, std::string text, float y, Vec2 size, float fontSize, Color color) {
     return Label(panel, "Title", std::move(text), {0.5f, 0.5f}, {0, y}, size, fontSize, color);
@@ -148,6 +163,7 @@ FlowScreen AddStartScreen(GameObject& canvas, GUIManager& gui, const StartLook& 
     s.button->onClick.AddListener([ref = Ref<FadeOutScreenButton>(fade)] {
         if (ref) ref->ButtonAction(false);
     });
+    AddMenuButton(*s.panel);
     gui.CanvasStartScreen = Ref<GameObject>(s.panel);
     return s;
 }
@@ -161,6 +177,7 @@ FlowScreen AddLevelCard(GameObject& canvas, GUIManager& gui, std::string title, 
     s.button->onClick.AddListener([ref = Ref<FadeOutScreenLevel>(fade)] {
         if (ref) ref->ButtonAction(false);
     });
+    AddMenuButton(*s.panel);
     gui.CanvasLevelScreen = Ref<GameObject>(s.panel);
     return s;
 }
@@ -183,6 +200,7 @@ FlowScreen AddWonScreen(GameObject& canvas, GUIManager& gui, std::string title, 
         if (GUIManager* g = GUIManager::Instance()) g->SetWonScreen(false);
         if (MyGameManager* m = MyGameManager::Instance()) m->GoToNextLevel();
     });
+    AddMenuButton(*s.panel);
     gui.CanvasWonScreen = Ref<GameObject>(s.panel);
     return s;
 }
@@ -195,6 +213,7 @@ FlowScreen AddDeathScreen(GameObject& canvas, GUIManager& gui, std::string title
         if (GUIManager* g = GUIManager::Instance()) g->SetDeathScreen(false, 0);
         if (MyGameManager* m = MyGameManager::Instance()) m->RestartLevel();
     });
+    AddMenuButton(*s.panel);
     gui.DeathScreen = Ref<GameObject>(s.panel);
     return s;
 }

@@ -35,6 +35,8 @@ inline constexpr Color StartTint{0.05f, 0.15f, 0.3f, 0.45f};
 inline constexpr Color CardTint{0.05f, 0.15f, 0.3f, 0.35f};
 inline constexpr Color WonTint{0.1f, 0.3f, 0.1f, 0.55f};
 inline constexpr Color DeathTint{0.3f, 0.05f, 0.05f, 0.55f};
+inline constexpr Color PauseTint{0.02f, 0.05f, 0.12f, 0.6f};
+inline constexpr Color Menu = Color::FromBytes(60, 90, 150);
 }  // namespace colors
 
 // Shows a bar's fill fraction on an image: the framework's bars keep the number, the image shows it.
@@ -119,5 +121,14 @@ FlowScreen AddWonScreen(GameObject& canvas, GUIManager& gui, std::string title, 
 // The death screen; RETRY hides it and plays the level again.
 FlowScreen AddDeathScreen(GameObject& canvas, GUIManager& gui, std::string title, float titleSize,
                           std::string subtitle = {});
+
+inline constexpr const char* kMenuButton = "MenuButton";
+inline constexpr const char* kPauseButton = "PauseButton";
+// The menu and pause buttons take the player out of play: a player of the level leaves them alone.
+bool LeavesPlay(const Button& button);
+
+// The way back to the menu: a small button in the panel's top left corner, clear of the panels'
+// own buttons on a phone and on a desktop, that asks for the menu scene by name.
+Button* AddMenuButton(GameObject& panel);
 
 }  // namespace isle::screens

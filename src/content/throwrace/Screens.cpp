@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
 #include "engine/Button.h"
@@ -143,11 +144,14 @@ Screens BuildScreens(GUIManager& gui) {
     s.wonCoins = Label(*won.panel, "RewardCoins", "+0", {0.5f, 0.5f}, {40, 40}, {160, 80}, 64, gold);
     s.wonCoins->alignment = TextAlignment::Left;
     s.retryButton = AddDeathScreen(*screens, gui, "BEATEN TO IT!", 62).button;
+    // Under the level number, clear of the bars and the coin count.
+    s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {40, -130}).menu;
 
     GameObject* finish = Panel(*screens, "FinishScreen", Color(0.2f, 0.15f, 0.35f, 0.55f), false);
     Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, gold);
     Label(*finish, "Hint", "Knock the enemies down to clear the level", {0.5f, 0.5f}, {0, 170}, {500, 60}, 24);
     s.againButton = BigButton(*finish, "AgainButton", "AGAIN", colors::Play, -120);
+    AddMenuButton(*finish);
     // On the canvas, not the hidden panel, so it hears the level end.
     auto* finishScreen = screens->AddComponent<FinishScreen>([&](FinishScreen& f) { f.panel = Ref<GameObject>(finish); });
     s.againButton->onClick.AddListener([ref = Ref<FinishScreen>(finishScreen)] {

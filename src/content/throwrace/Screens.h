@@ -18,6 +18,9 @@ class ProgressBarWidget;
 class RadialProgressBar;
 class TextLabel;
 }  // namespace isle
+namespace isle::screens {
+class PauseMenu;
+}
 
 namespace isle::throwrace {
 
@@ -59,6 +62,7 @@ struct Screens {
     Button* againButton = nullptr;
     RadialProgressBar* feverGauge = nullptr;
     TextLabel* wonCoins = nullptr;  // the won screen's count of the level's coins
+    screens::PauseMenu* pause = nullptr;
 };
 
 // Makes the canvases and fills the screens manager's fields on `gui`.

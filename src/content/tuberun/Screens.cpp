@@ -1,5 +1,6 @@
 #include "content/tuberun/Screens.h"
 
+#include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
 #include "engine/Button.h"
@@ -154,6 +155,8 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     FlowScreen death = AddDeathScreen(*screens, gui, "KNOCKED OUT!", 62);
     s.deathTitle = death.title;
     s.retryButton = death.button;
+    // Under the level badge, clear of the ranking's crowns.
+    AddPauseScreen(*screens, *hud, gui, {1, 1}, {-44, -180});
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Console.h"
+#include "engine/GuiSystem.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/TextLabel.h"
@@ -111,6 +112,13 @@ void ThrowController::Update() {
     if (IsDead) return;
     RunStep();
     if (isAIController || runNow) return;
+    // A press on a button (the pause button) is no aim and its release throws nothing; a paused
+    // game takes no aim at all.
+    if (Input::PointerDown()) pressOnControl_ = EventSystem::IsPointerOverControl();
+    if (pressOnControl_ || Time::TimeScale() <= 0) {
+        if (!Input::PointerHeld()) pressOnControl_ = false;
+        return;
+    }
 
     if (hasWeapon) {
         if (notReady) return;

@@ -116,6 +116,8 @@ public:
     const std::string& ProgressBarID() const;
 
 private:
+    bool pressOnControl_ = false;  // the pointer went down on a button: not an aim
+
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     void SetBool(std::string_view name, bool value);

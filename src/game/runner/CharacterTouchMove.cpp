@@ -1,5 +1,6 @@
 #include "game/runner/CharacterTouchMove.h"
 
+#include "engine/GuiSystem.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 
@@ -21,6 +22,8 @@ bool CharacterTouchMove::GroundPoint(Vec3& point) const {
 
 void CharacterTouchMove::Update() {
     if (!rgb) return;
+    // A press on a button (the pause button), or while the game is paused, drags nothing.
+    if (Input::PointerDown() && (Time::TimeScale() <= 0 || EventSystem::IsPointerOverControl())) return;
     if (Input::PointerDown()) {
         isDragging = true;
         Vec3 hit;

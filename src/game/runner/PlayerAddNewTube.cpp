@@ -1,5 +1,6 @@
 #include "game/runner/PlayerAddNewTube.h"
 
+#include "engine/GuiSystem.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -78,7 +79,8 @@ void PlayerAddNewTube::Update() {
         localDelay -= Time::DeltaTime();
         return;
     }
-    if (Input::PointerDown()) AddOneTube(true);
+    // A tap on a button (the pause button) stacks nothing; a paused game stacks nothing either.
+    if (Input::PointerDown() && Time::TimeScale() > 0 && !EventSystem::IsPointerOverControl()) AddOneTube(true);
 }
 
 Routine PlayerAddNewTube::AIAddTubes() {

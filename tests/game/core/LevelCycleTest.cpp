@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Button.h"
 #include "game/analytics/LevelAnalytics.h"
 #include "game/core/LevelScene.h"
 #include "game/ui/FadeOutScreenLevel.h"
@@ -20,7 +21,7 @@ TEST(LevelCycle, WinThenLoseThenRetry) {
     LevelScene s({.enemiesPerSection = 2});
     auto reports = std::make_shared<RecordingProgressClient>();
     s.w.Create("Analytics")->AddComponent<LevelAnalytics>([&](LevelAnalytics& a) { a.client = reports; });
-    auto* card = s.levelScreen->AddComponent<FadeOutScreenLevel>();
+    auto* card = s.screens.levelButton->GetComponent<FadeOutScreenLevel>();
     s.w.Step();
 
     card->ButtonAction(false);  // the start screen's button does the same

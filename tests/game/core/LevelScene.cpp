@@ -10,11 +10,6 @@ namespace {
 TextLabel* Label(World& w, const char* name, Transform* parent, bool worldSpace = false) {
     return w.CreateObject(name, parent)->AddComponent<TextLabel>([&](TextLabel& l) { l.worldSpace = worldSpace; });
 }
-GameObject* Panel(World& w, const char* name, bool withGroup) {
-    GameObject* p = w.CreateObject(name);
-    if (withGroup) p->AddComponent<CanvasGroup>();
-    return p;
-}
 }  // namespace
 
 PrefabRef MakeSectionTemplate(int index, int enemies) {
@@ -81,44 +76,25 @@ LevelScene::LevelScene(LevelSceneConfig cfg, TestWorldOptions options) : w(optio
         if (config.builder) config.builder(b);
     });
 
-    // The screens: panels with canvas groups, the pause screen without one.
-    startScreen = Panel(world, "StartScreen", true);
-    levelScreen = Panel(world, "LevelScreen", true);
-    levelScreen->SetActive(false);
-    wonScreen = Panel(world, "WonScreen", true);
-    deathScreen = Panel(world, "DeathScreen", true);
-    pauseScreen = Panel(world, "PauseScreen", false);
-    hud = w.Create("HUD");
-    hud->AddComponent<CanvasGroup>();
-    Canvas* canvas = hud->AddComponent<Canvas>();
-    levelText = Label(world, "LevelText", hud->transform());
-    levelFrom = Label(world, "LevelFrom", hud->transform());
-    levelTo = Label(world, "LevelTo", hud->transform());
-    coins = Label(world, "Coins", hud->transform());
-    levelTxt = Label(world, "PassedLevels", startScreen->transform());
-    playerScore = Label(world, "PlayerScore", nullptr, true);
-    enemyScore = Label(world, "EnemyScore", nullptr, true);
-    playerBar = w.Create("Player1Bar", hud->transform())->AddComponent<ProgressBarWidget>([](auto& b) { b.PlayerID = "Player1"; });
-    Label(world, "Value", playerBar->transform());
-    levelBar = w.Create("LevelBar", hud->transform())->AddComponent<ProgressBarWidget>([](auto& b) { b.PlayerID = "Level"; });
-    Label(world, "Value", levelBar->transform());
+    // The screens are the race's own; the score labels are placed in the level.
+    screens = test::AddRaceScreens(w).screens;
+    gui = GUIManager::Instance();
+    gui->PlayerScore = playerScore = Label(world, "PlayerScore", nullptr, true);
+    gui->EnemyScore = enemyScore = Label(world, "EnemyScore", nullptr, true);
+    startScreen = gui->CanvasStartScreen.Get();
+    levelScreen = gui->CanvasLevelScreen.Get();
+    wonScreen = gui->CanvasWonScreen.Get();
+    deathScreen = gui->DeathScreen.Get();
+    pauseScreen = gui->PauseScreen.Get();
+    hud = screens.hudCanvas;
+    levelText = gui->LevelText.Get();
+    levelFrom = gui->LevelTxtFrom.Get();
+    levelTo = gui->LevelTxtTo.Get();
+    levelTxt = gui->LevelTxt.Get();
+    coins = gui->coinsValue.Get();
+    playerBar = screens.playerBar.bar;
+    levelBar = gui->HealthBars.front().Get();
 
-    gui = w.Create("GUI")->AddComponent<GUIManager>([&](GUIManager& g) {
-        g.HUDMainCanvas = canvas;
-        g.HealthBars = {playerBar, levelBar};
-        g.PauseScreen = pauseScreen;
-        g.DeathScreen = deathScreen;
-        g.LevelText = levelText;
-        g.LevelTxtFrom = levelFrom;
-        g.LevelTxtTo = levelTo;
-        g.coinsValue = coins;
-        g.CanvasStartScreen = startScreen;
-        g.CanvasWonScreen = wonScreen;
-        g.CanvasLevelScreen = levelScreen;
-        g.LevelTxt = levelTxt;
-        g.PlayerScore = playerScore;
-        g.EnemyScore = enemyScore;
-    });
     manager = w.Create("GameManager")->AddComponent<MyGameManager>([&](MyGameManager& m) {
         if (config.manager) config.manager(m);
     });

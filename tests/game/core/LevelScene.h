@@ -1,7 +1,8 @@
 #pragma once
 // A small level-flow scene for tests: a pool of section templates, a level table with one
-// environment a level, the builder, the game manager, the screens manager with its panels, labels
-// and bars, and the framework's level manager that starts the first level at the first frame.
+// environment a level, the builder, the game manager, the screens manager with the race's own
+// screens (support/SceneWorld.h), and the framework's level manager that starts the first level at
+// the first frame.
 
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/ui/GUIManager.h"
+#include "support/SceneWorld.h"
 #include "support/TestWorld.h"
 
 namespace isle::test {
@@ -54,6 +56,7 @@ public:
     GUIManager* gui = nullptr;
     LevelManager* levelManager = nullptr;
 
+    throwrace::Screens screens;
     GameObject *startScreen, *levelScreen, *wonScreen, *deathScreen, *pauseScreen;
     GameObject* hud;
     TextLabel *levelText, *levelFrom, *levelTo, *levelTxt, *playerScore, *enemyScore, *coins;

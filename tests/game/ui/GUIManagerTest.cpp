@@ -219,20 +219,12 @@ TEST(GUIManager, PointsTotalHasFiveDigits) {
 // and play starts.
 TEST(FadeOutScreenButton, TheStartButtonStartsPlay) {
     LevelScene s;
-    GameObject* canvasObj = s.w.Create("Screens");
-    canvasObj->AddComponent<Canvas>();
-    s.startScreen->transform()->SetParent(canvasObj->transform());
-    s.startScreen->AddComponent<RectTransform>()->Stretch();
-    GameObject* buttonObj = s.w.Create("StartButton", s.startScreen->transform());
-    buttonObj->AddComponent<RectTransform>()->Stretch();
-    auto* action = buttonObj->AddComponent<FadeOutScreenButton>();
-    buttonObj->AddComponent<Button>()->onClick.AddListener([action] { action->ButtonAction(false); });
     s.w.Step();
     EXPECT_NEAR(s.Alpha(s.hud), 1.f - (1.f / 60) / 0.5f, 1e-5f);  // hidden at the first frame
     s.w.StepSeconds(0.6f);
     EXPECT_FALSE(s.hud->activeSelf());
 
-    s.w.Tap({540, 1170});
+    s.w.Tap(s.screens.startButton->GetComponent<RectTransform>()->ScreenRect().center());
     EXPECT_EQ(s.w.events().Count("SectionStart"), 1);
     EXPECT_TRUE(s.hud->activeSelf());
     s.w.StepSeconds(0.6f);
@@ -243,7 +235,7 @@ TEST(FadeOutScreenButton, TheStartButtonStartsPlay) {
 
 TEST(FadeOutScreenLevel, TheLevelCardStartsTheRebuiltLevel) {
     LevelScene s;
-    auto* card = s.levelScreen->AddComponent<FadeOutScreenLevel>();
+    auto* card = s.screens.levelButton->GetComponent<FadeOutScreenLevel>();
     s.w.Step();
     s.manager->RestartLevel();
     s.w.StepSeconds(1.1f);

@@ -1,0 +1,150 @@
+#include "content/screens/PauseScreen.h"
+
+#include "content/screens/ScreenKit.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/RenderScene.h"
+#include "engine/TextLabel.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "game/camera/SkyCamera.h"
+#include "game/ui/GUIManager.h"
+
+namespace isle::screens {
+
+namespace {
+void ShowPauseScreen(bool on) {
+    if (GUIManager* g = GUIManager::Instance()) g->SetPauseScreen(on);
+}
+
+// Where the game camera's view meets the sea level, or a little ahead of it when it looks up.
+Vec3 LookedAt(const Camera& cam) {
+    const Vec3 from = cam.transform()->Position();
+    const Vec3 forward = cam.transform()->Forward();
+    if (forward.y < -0.05f) return from + forward * (-from.y / forward.y);
+    return {from.x + forward.x * 20, 0, from.z + forward.z * 20};
+}
+}  // namespace
+
+void PauseMenu::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    timeScale_ = Time::TimeScale() > 0 ? Time::TimeScale() : 1;
+    Time::SetTimeScale(0);
+    ShowPauseScreen(true);
+}
+
+void PauseMenu::Resume() {
+    if (!paused_) return;
+    if (skyShown_) HideSky();
+    ShowPauseScreen(false);
+    Time::SetTimeScale(timeScale_);
+    paused_ = false;
+}
+
+void PauseMenu::ShowSky() {
+    if (!paused_ || skyShown_ || !sky) return;
+    Vec3 focus{0, 0, 0};
+    Color background = Color::FromBytes(190, 225, 245);
+    if (Camera* main = Camera::main()) {
+        focus = LookedAt(*main);
+        background = main->backgroundColor;
+    }
+    hidden_.clear();
+    if (auto* scene = world().FindSystem<RenderScene>()) {
+        for (Camera* c : scene->Cameras())
+            if (c->gameObject() != sky->gameObject()) hidden_.emplace_back(c);
+    }
+    for (auto& c : hidden_)
+        if (c) c->SetEnabled(false);
+    ShowPauseScreen(false);
+    skyShown_ = true;
+    sky->gameObject()->SetActive(true);
+    if (auto* cam = sky->GetComponent<Camera>()) cam->backgroundColor = background;
+    sky->SetFocus(focus);
+    if (skyPanel) skyPanel->SetActive(true);
+}
+
+void PauseMenu::HideSky() {
+    if (!skyShown_) return;
+    skyShown_ = false;
+    if (sky) sky->gameObject()->SetActive(false);
+    for (auto& c : hidden_)
+        if (c) c->SetEnabled(true);
+    hidden_.clear();
+    if (skyPanel) skyPanel->SetActive(false);
+    ShowPauseScreen(true);
+}
+
+void PauseMenu::Update() {
+    if (!Input::GetKeyDown(Key::Escape)) return;
+    if (skyShown_) HideSky();
+    else if (paused_) Resume();
+    // Only while the pause button itself could be tapped: in play, not over another screen.
+    else if (pauseButton && pauseButton->activeInHierarchy() && CanvasGroup::EffectiveAlpha(pauseButton.Get()) >= 0.99f) Pause();
+}
+
+PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui, Vec2 anchor, Vec2 position) {
+    PauseScreen s;
+    s.menu = screens.AddComponent<PauseMenu>();
+    Ref<PauseMenu> menu(s.menu);
+
+    s.pauseButton = MakeButton(hud, kPauseButton, "II", colors::Menu, anchor, position, {64, 64}, 30);
+    s.pauseButton->onClick.AddListener([menu] {
+        if (menu) menu->Pause();
+    });
+    s.menu->pauseButton = Ref<GameObject>(s.pauseButton->gameObject());
+
+    // Switched on and off at once, never faded, so it is whole as soon as it shows.
+    s.panel = Panel(screens, "PauseScreen", colors::PauseTint, true);
+    s.panel->SetActive(false);
+    Label(*s.panel, "Title", "PAUSED", {0.5f, 0.5f}, {0, 220}, {520, 100}, 70, colors::Gold);
+    s.resumeButton = BigButton(*s.panel, "ResumeButton", "RESUME", colors::Play, 20);
+    s.resumeButton->onClick.AddListener([menu] {
+        if (menu) menu->Resume();
+    });
+    s.skyButton = BigButton(*s.panel, "SkyViewButton", "SKY VIEW", colors::Continue, -120);
+    s.skyButton->onClick.AddListener([menu] {
+        if (menu) menu->ShowSky();
+    });
+    AddMenuButton(*s.panel);
+    gui.PauseScreen = Ref<GameObject>(s.panel);
+
+    // The overview's panel lets the level show through; its one button leads back.
+    GameObject* skyPanel = Element(screens, "SkyView", {0.5f, 0.5f}, {0, 0}, kReference);
+    Fill(*skyPanel, Color(0, 0, 0, 0), true);
+    skyPanel->GetComponent<RectTransform>()->Stretch();
+    Label(*skyPanel, "Hint", "drag or arrow keys to move - wheel or pinch to zoom", {0.5f, 1}, {0, -60}, {520, 40}, 22);
+    s.backButton = MakeButton(*skyPanel, "BackButton", "BACK", colors::Menu, {0.5f, 0}, {0, 90}, {240, 90}, 40);
+    s.backButton->onClick.AddListener([menu] {
+        if (menu) menu->HideSky();
+    });
+    skyPanel->SetActive(false);
+    s.menu->skyPanel = Ref<GameObject>(skyPanel);
+
+    GameObject* skyGo = World::Require().CreateObject("SkyCamera");
+    skyGo->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 55;
+        c.farClipPlane = 600;
+        c.depth = 5;
+    });
+    s.menu->sky = Ref<SkyCamera>(skyGo->AddComponent<SkyCamera>([](SkyCamera& k) {
+        k.incline = 55;
+        k.minDistance = 15;
+        k.maxDistance = 120;
+        // Per frame, as the overview glides: half a unit a frame at full speed.
+        k.speed = 0.5f;
+        k.acceleration = 3;
+        k.decceleration = 4;
+        k.zoomSensitivity = 4;
+    }));
+    skyGo->SetActive(false);
+    return s;
+}
+
+}  // namespace isle::screens

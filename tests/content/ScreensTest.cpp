@@ -1,0 +1,234 @@
+// Every mode's screens as a player meets them: a PLAY tapped at once still brings up the display,
+// MENU on every screen asks for the menu and starts nothing, the pause button stops the game, and
+// the sky view from the pause screen looks over the level and comes back. The MENU and pause
+// buttons stay clear of the modes' own buttons on a phone and on a desktop.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/SceneNames.h"
+#include "content/bombdrive/BombDriveScene.h"
+#include "content/crowdrun/CrowdRules.h"
+#include "content/screens/PauseScreen.h"
+#include "content/throwrace/ThrowRaceScene.h"
+#include "content/tuberun/TubeRunScene.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneLoading.h"
+#include "engine/Screen.h"
+#include "engine/TextLabel.h"
+#include "engine/Time.h"
+#include "framework/HoldButton.h"
+#include "framework/Joystick.h"
+#include "game/camera/SkyCamera.h"
+#include "game/ui/GUIManager.h"
+#include "support/SceneWorld.h"
+
+namespace isle {
+namespace {
+
+const char* const kModes[] = {throwrace::kSceneName, tuberun::kSceneName, bombdrive::kSceneName, crowdrun::kSceneName};
+
+struct Mode : test::SceneWorld {
+    explicit Mode(std::string_view scene) : SceneWorld(scene) {}
+
+    GameObject* Hud() { return GUIManager::Instance()->HUDMainCanvas->gameObject(); }
+    std::vector<std::string> SceneRequests() {
+        std::vector<std::string> out;
+        for (auto& op : w->GetSystem<SceneLoading>().TakeRequests()) out.push_back(op->sceneName);
+        return out;
+    }
+    void Play() {
+        TapWhenShown("PlayButton");
+        ASSERT_EQ(w.events().Count("SectionStart"), 1);
+        ASSERT_TRUE(StepUntil([&] { return Shown(Find("PauseButton")); }, 2)) << "the display never came up";
+    }
+};
+
+TEST(ModeScreens, PlayTappedAsSoonAsTheStartScreenShowsStillBringsUpTheDisplay) {
+    for (const char* scene : kModes) {
+        SCOPED_TRACE(scene);
+        for (int frames : {1, 10, 29, 40}) {
+            SCOPED_TRACE(frames);
+            Mode m(scene);
+            m.w.Step(frames);  // the display is still fading out under the start screen
+            m.Tap(m.Find("PlayButton"));
+            m.w.StepSeconds(1.5f);
+            EXPECT_TRUE(m.Hud()->activeInHierarchy());
+            EXPECT_FLOAT_EQ(m.Hud()->GetComponent<CanvasGroup>()->alpha, 1.f);
+        }
+    }
+}
+
+// MENU on each screen of the level flow: one request for the menu, and the level neither starts
+// nor moves on.
+TEST(ModeScreens, MenuOnEveryScreenAsksForTheMenuAndStartsNothing) {
+    enum class Up { Start, Card, Won, Death, Pause };
+    for (const char* scene : kModes) {
+        for (Up up : {Up::Start, Up::Card, Up::Won, Up::Death, Up::Pause}) {
+            SCOPED_TRACE(std::string(scene) + " screen " + std::to_string(static_cast<int>(up)));
+            Mode m(scene);
+            GUIManager* gui = GUIManager::Instance();
+            GameObject* panel = gui->CanvasStartScreen.Get();
+            if (up != Up::Start) m.Play();
+            switch (up) {
+                case Up::Start: break;
+                case Up::Card: gui->SetLevelScreen(true, 0); panel = gui->CanvasLevelScreen.Get(); break;
+                case Up::Won: gui->SetWonScreen(true); panel = gui->CanvasWonScreen.Get(); break;
+                case Up::Death: gui->SetDeathScreen(true, 0); panel = gui->DeathScreen.Get(); break;
+                case Up::Pause: m.Tap(m.Find("PauseButton")); panel = gui->PauseScreen.Get(); break;
+            }
+            m.w.events().Clear();
+            m.SceneRequests();
+            m.TapWhenShown("MenuButton", panel);
+            EXPECT_EQ(m.SceneRequests(), std::vector<std::string>{kMenuSceneName});
+            m.w.StepSeconds(1);
+            EXPECT_EQ(m.w.events().Count("SectionStart"), 0);
+            EXPECT_EQ(m.w.events().Count("SectionPrepare"), 0);
+            EXPECT_TRUE(test::SceneWorld::Shown(panel)) << "the screen stays up while the menu loads";
+            EXPECT_TRUE(m.SceneRequests().empty()) << "one tap, one request";
+        }
+    }
+}
+
+TEST(ModeScreens, ThePauseButtonStopsGameTimeAndResumeGoesOn) {
+    for (const char* scene : kModes) {
+        SCOPED_TRACE(scene);
+        Mode m(scene);
+        m.Play();
+        m.Tap(m.Find("PauseButton"));
+        GameObject* pause = GUIManager::Instance()->PauseScreen.Get();
+        ASSERT_TRUE(test::SceneWorld::Shown(pause));
+        const double before = m.w->time().time;
+        m.w.StepSeconds(2);
+        EXPECT_EQ(m.w->time().time, before) << "nothing moves while paused";
+        EXPECT_EQ(m.w.events().Count("SectionStart"), 1) << "the tap on pause was no play";
+
+        m.Tap(m.Find("ResumeButton", pause));
+        EXPECT_FALSE(pause->activeSelf());
+        m.w.StepSeconds(1);
+        EXPECT_NEAR(m.w->time().time, before + 1, 0.04);
+
+        // Escape opens and closes it too.
+        m.w.Key(Key::Escape, true);
+        m.w.Step();
+        m.w.Key(Key::Escape, false);
+        m.w.Step();
+        EXPECT_TRUE(pause->activeSelf());
+        EXPECT_EQ(Time::TimeScale(), 0.f);
+        m.w.Key(Key::Escape, true);
+        m.w.Step();
+        EXPECT_FALSE(pause->activeSelf());
+        EXPECT_EQ(Time::TimeScale(), 1.f);
+    }
+}
+
+// The sky view: the game's cameras step aside for the overview, the wheel zooms within its
+// limits, the keys and a drag move it, and BACK returns to the pause screen and the game camera.
+TEST(ModeScreens, TheSkyViewLooksOverTheLevelAndComesBack) {
+    for (const char* scene : {throwrace::kSceneName, tuberun::kSceneName, crowdrun::kSceneName, bombdrive::kSceneName}) {
+        SCOPED_TRACE(scene);
+        Mode m(scene);
+        m.Play();
+        Camera* game = Camera::main();
+        ASSERT_NE(game, nullptr);
+        m.Tap(m.Find("PauseButton"));
+        GameObject* pause = GUIManager::Instance()->PauseScreen.Get();
+        m.Tap(m.Find("SkyViewButton", pause));
+        auto* sky = m.Find("SkyCamera")->GetComponent<SkyCamera>();
+        ASSERT_TRUE(sky->gameObject()->activeInHierarchy());
+        EXPECT_EQ(Camera::main(), sky->GetComponent<Camera>());
+        EXPECT_FALSE(game->enabled());
+        EXPECT_FALSE(pause->activeSelf());
+        EXPECT_EQ(Time::TimeScale(), 0.f) << "the game stays paused under the overview";
+
+        for (auto [notches, limit] : {std::pair{40.f, sky->minDistance}, {-40.f, sky->maxDistance}}) {
+            m.w->input().QueueWheel(notches);
+            m.w.Step();
+            EXPECT_FLOAT_EQ(sky->distance(), limit);
+        }
+        const Vec3 start = sky->focus();
+        m.w.Key(Key::Right, true);
+        m.w.StepSeconds(0.5f);
+        m.w.Key(Key::Right, false);
+        m.w.StepSeconds(0.5f);
+        EXPECT_GT(sky->focus().x, start.x + 5) << "the keys glide the overview";
+        EXPECT_NEAR(glm::length(sky->currentVelocity()), 0.f, 1e-4f) << "and it coasts to a stop";
+
+        // A drag to the left moves the view right, with the finger.
+        const Vec3 beforeDrag = sky->focus();
+        const Vec2 middle{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+        m.w.Press(middle);
+        m.w.Step();
+        m.w.MoveTo(middle - Vec2(Screen::Height() * 0.25f, 0));
+        m.w.Step();
+        m.w.Release();
+        m.w.Step();
+        EXPECT_NEAR(sky->focus().x - beforeDrag.x, 0.25f * sky->distance(), 0.01f);
+
+        m.Tap(m.Find("BackButton"));
+        EXPECT_FALSE(sky->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(game->enabled());
+        EXPECT_EQ(Camera::main(), game);
+        EXPECT_TRUE(pause->activeSelf());
+        m.Tap(m.Find("ResumeButton", pause));
+        EXPECT_EQ(Time::TimeScale(), 1.f);
+        EXPECT_EQ(m.w.events().Count("SectionStart"), 1);
+    }
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool Under(GameObject* go, GameObject* root) {
+    for (Transform* t = go->transform(); t; t = t->Parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+
+// Nothing the way back adds sits on a mode's own controls, nor the pause button on the display's
+// bars and labels, and each is whole on the screen.
+TEST(ModeScreens, MenuAndPauseButtonsLeaveTheModesOwnControlsFree) {
+    for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}, {1920, 1080}}) {
+        for (const char* scene : kModes) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(width) + "x" + std::to_string(height));
+            Mode m(scene);
+            m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+            const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            std::vector<GameObject*> ours, theirs;
+            for (auto& go : m.w->Objects()) {
+                const bool control = go->GetComponent<Button>() || go->GetComponent<HoldButton>() || go->GetComponent<Joystick>();
+                if (!control || !go->GetComponent<RectTransform>()) continue;
+                (go->name == "MenuButton" || go->name == "PauseButton" ? ours : theirs).push_back(go.get());
+            }
+            ASSERT_GE(ours.size(), 6u);
+            for (GameObject* a : ours) {
+                const Rect r = a->GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= screen.width && r.yMax() <= screen.height)
+                    << a->name << " under " << a->transform()->Parent()->gameObject()->name << " leaves the screen";
+                for (GameObject* b : theirs) {
+                    // Controls of the same screen meet; a panel covers what lies under it.
+                    if (a->transform()->Parent() != b->transform()->Parent()) continue;
+                    EXPECT_FALSE(Overlap(r, b->GetComponent<RectTransform>()->ScreenRect()))
+                        << a->name << " covers " << b->name << " on " << a->transform()->Parent()->gameObject()->name;
+                }
+                if (a->name != "PauseButton") continue;
+                GameObject* hud = a->transform()->Parent()->gameObject();
+                for (auto& go : m.w->Objects()) {
+                    if (go.get() == hud || Under(go.get(), a) || !Under(go.get(), hud) || !go->GetComponent<RectTransform>()) continue;
+                    if (!go->GetComponent<Image>() && !go->GetComponent<TextLabel>()) continue;
+                    EXPECT_FALSE(Overlap(r, go->GetComponent<RectTransform>()->ScreenRect())) << "the pause button covers " << go->name;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace isle
