@@ -19,6 +19,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/RenderScene.h"
 #include "engine/SceneLoading.h"
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
@@ -42,6 +43,13 @@ struct Mode : test::SceneWorld {
         std::vector<std::string> out;
         for (auto& op : w->GetSystem<SceneLoading>().TakeRequests()) out.push_back(op->sceneName);
         return out;
+    }
+    // The full-screen camera drawn last: what the player sees.
+    Camera* DrawnLast() {
+        Camera* last = nullptr;
+        for (Camera* c : w->GetSystem<RenderScene>().Cameras())
+            if (c->enabled() && c->rect.width >= 1 && c->rect.height >= 1 && (!last || c->depth >= last->depth)) last = c;
+        return last;
     }
     void Play() {
         TapWhenShown("PlayButton");
@@ -128,8 +136,9 @@ TEST(ModeScreens, ThePauseButtonStopsGameTimeAndResumeGoesOn) {
     }
 }
 
-// The sky view: the game's cameras step aside for the overview, the wheel zooms within its
-// limits, the keys and a drag move it, and BACK returns to the pause screen and the game camera.
+// The sky view: the overview draws over the game's cameras and the display hides, the wheel zooms
+// within its limits, the keys and a drag move it, and BACK returns to the pause screen and the game
+// camera.
 TEST(ModeScreens, TheSkyViewLooksOverTheLevelAndComesBack) {
     for (const char* scene : {throwrace::kSceneName, tuberun::kSceneName, crowdrun::kSceneName, bombdrive::kSceneName}) {
         SCOPED_TRACE(scene);
@@ -142,8 +151,8 @@ TEST(ModeScreens, TheSkyViewLooksOverTheLevelAndComesBack) {
         m.Tap(m.Find("SkyViewButton", pause));
         auto* sky = m.Find("SkyCamera")->GetComponent<SkyCamera>();
         ASSERT_TRUE(sky->gameObject()->activeInHierarchy());
-        EXPECT_EQ(Camera::main(), sky->GetComponent<Camera>());
-        EXPECT_FALSE(game->enabled());
+        EXPECT_EQ(m.DrawnLast(), sky->GetComponent<Camera>());
+        EXPECT_EQ(m.Hud()->GetComponent<CanvasGroup>()->alpha, 0.f);
         EXPECT_FALSE(pause->activeSelf());
         EXPECT_EQ(Time::TimeScale(), 0.f) << "the game stays paused under the overview";
 
@@ -173,8 +182,9 @@ TEST(ModeScreens, TheSkyViewLooksOverTheLevelAndComesBack) {
 
         m.Tap(m.Find("BackButton"));
         EXPECT_FALSE(sky->gameObject()->activeInHierarchy());
-        EXPECT_TRUE(game->enabled());
+        EXPECT_NE(m.DrawnLast(), sky->GetComponent<Camera>());
         EXPECT_EQ(Camera::main(), game);
+        EXPECT_EQ(m.Hud()->GetComponent<CanvasGroup>()->alpha, 1.f);
         EXPECT_TRUE(pause->activeSelf());
         m.Tap(m.Find("ResumeButton", pause));
         EXPECT_EQ(Time::TimeScale(), 1.f);

@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
-#include "engine/RenderScene.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -55,14 +54,14 @@ void PauseMenu::ShowSky() {
         focus = LookedAt(*main);
         background = main->backgroundColor;
     }
-    hidden_.clear();
-    if (auto* scene = world().FindSystem<RenderScene>()) {
-        for (Camera* c : scene->Cameras())
-            if (c->gameObject() != sky->gameObject()) hidden_.emplace_back(c);
-    }
-    for (auto& c : hidden_)
-        if (c) c->SetEnabled(false);
+    // The overview opens over the player, where there is one.
+    if (GameObject* player = world().FindWithTag("Player")) focus = player->transform()->Position();
     ShowPauseScreen(false);
+    // The display's bars and labels belong to play; the overview shows the level alone.
+    if (hud) {
+        hudAlpha_ = hud->alpha;
+        hud->alpha = 0;
+    }
     skyShown_ = true;
     sky->gameObject()->SetActive(true);
     if (auto* cam = sky->GetComponent<Camera>()) cam->backgroundColor = background;
@@ -74,9 +73,7 @@ void PauseMenu::HideSky() {
     if (!skyShown_) return;
     skyShown_ = false;
     if (sky) sky->gameObject()->SetActive(false);
-    for (auto& c : hidden_)
-        if (c) c->SetEnabled(true);
-    hidden_.clear();
+    if (hud) hud->alpha = hudAlpha_;
     if (skyPanel) skyPanel->SetActive(false);
     ShowPauseScreen(true);
 }
@@ -126,12 +123,14 @@ PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui
     });
     skyPanel->SetActive(false);
     s.menu->skyPanel = Ref<GameObject>(skyPanel);
+    s.menu->hud = gui.HUDCVGrp;
 
+    // The game's cameras stay as their rigs keep them; the overview draws over them all.
     GameObject* skyGo = World::Require().CreateObject("SkyCamera");
     skyGo->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 55;
         c.farClipPlane = 600;
-        c.depth = 5;
+        c.depth = 100;
     });
     s.menu->sky = Ref<SkyCamera>(skyGo->AddComponent<SkyCamera>([](SkyCamera& k) {
         k.incline = 55;

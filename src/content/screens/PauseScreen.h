@@ -3,15 +3,13 @@
 // of the level: drag or keys to move, wheel or pinch to zoom, BACK to the pause screen) and MENU.
 // Game time stands still while the screen is up; Escape opens it, and closes what is open.
 
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace isle {
 class Button;
-class Camera;
+class CanvasGroup;
 class GUIManager;
 class SkyCamera;
 }  // namespace isle
@@ -23,10 +21,12 @@ public:
     Ref<GameObject> pauseButton;  // on the display
     Ref<GameObject> skyPanel;     // over the overview: its hint and BACK
     Ref<SkyCamera> sky;
+    Ref<CanvasGroup> hud;         // the display, hidden under the overview
 
     void Pause();
     void Resume();
-    // From the pause screen to the overview, which starts over what the game camera looks at.
+    // From the pause screen to the overview, which opens over the player (or what the game camera
+    // looks at) and draws over the game's cameras.
     void ShowSky();
     // From the overview back to the pause screen and the game camera.
     void HideSky();
@@ -40,7 +40,7 @@ private:
     bool paused_ = false;
     bool skyShown_ = false;
     float timeScale_ = 1;
-    std::vector<Ref<Camera>> hidden_;  // the game's cameras, off while the overview shows
+    float hudAlpha_ = 1;
 };
 
 struct PauseScreen {
