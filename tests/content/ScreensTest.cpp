@@ -122,14 +122,14 @@ TEST(ModeScreens, ThePauseButtonStopsGameTimeAndResumeGoesOn) {
         m.w.StepSeconds(1);
         EXPECT_NEAR(m.w->time().time, before + 1, 0.04);
 
-        // Escape opens and closes it too.
-        m.w.Key(Key::Escape, true);
+        // The P key opens and closes it too.
+        m.w.Key(Key::P, true);
         m.w.Step();
-        m.w.Key(Key::Escape, false);
+        m.w.Key(Key::P, false);
         m.w.Step();
         EXPECT_TRUE(pause->activeSelf());
         EXPECT_EQ(Time::TimeScale(), 0.f);
-        m.w.Key(Key::Escape, true);
+        m.w.Key(Key::P, true);
         m.w.Step();
         EXPECT_FALSE(pause->activeSelf());
         EXPECT_EQ(Time::TimeScale(), 1.f);

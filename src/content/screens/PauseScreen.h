@@ -1,7 +1,8 @@
 #pragma once
 // The pause button on the display and the pause screen it opens: RESUME, SKY VIEW (a free overview
 // of the level: drag or keys to move, wheel or pinch to zoom, BACK to the pause screen) and MENU.
-// Game time stands still while the screen is up; Escape opens it, and closes what is open.
+// Game time stands still while the screen is up; the P key opens it in play and closes what is open
+// (Escape stays the window's way out).
 
 #include "engine/Component.h"
 #include "engine/Math.h"
