@@ -86,12 +86,14 @@ void PauseMenu::Update() {
     else if (pauseButton && pauseButton->activeInHierarchy() && CanvasGroup::EffectiveAlpha(pauseButton.Get()) >= 0.99f) Pause();
 }
 
-PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui, Vec2 anchor, Vec2 position) {
+PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui, Vec2 anchor, Vec2 position,
+                           float buttonSize) {
     PauseScreen s;
     s.menu = screens.AddComponent<PauseMenu>();
     Ref<PauseMenu> menu(s.menu);
 
-    s.pauseButton = MakeButton(hud, kPauseButton, "II", colors::Menu, anchor, position, {64, 64}, 30);
+    s.pauseButton = MakeButton(hud, kPauseButton, "II", colors::Menu, anchor, position, {buttonSize, buttonSize},
+                                   buttonSize * 0.47f);
     s.pauseButton->onClick.AddListener([menu] {
         if (menu) menu->Pause();
     });

@@ -55,6 +55,7 @@ struct PauseScreen {
 
 // The pause button goes on the display at `anchor` + `position` (a corner the mode leaves free);
 // the pause screen and the overview's panel go on the screens' canvas.
-PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui, Vec2 anchor, Vec2 position);
+PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui, Vec2 anchor, Vec2 position,
+                           float buttonSize = 64);
 
 }  // namespace isle::screens

@@ -144,8 +144,8 @@ Screens BuildScreens(GUIManager& gui) {
     s.wonCoins = Label(*won.panel, "RewardCoins", "+0", {0.5f, 0.5f}, {40, 40}, {160, 80}, 64, gold);
     s.wonCoins->alignment = TextAlignment::Left;
     s.retryButton = AddDeathScreen(*screens, gui, "BEATEN TO IT!", 62).button;
-    // Under the level number, clear of the bars and the coin count.
-    s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {40, -130}).menu;
+    // At the left edge between the boss marks and the coin count.
+    s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {34, -152}, 54).menu;
 
     GameObject* finish = Panel(*screens, "FinishScreen", Color(0.2f, 0.15f, 0.35f, 0.55f), false);
     Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, gold);
