@@ -15,6 +15,7 @@ float Canvas::scaleFactor() const {
     // and doubling the other cancel out.
     float lw = std::log2(static_cast<float>(d.width) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(d.height) / referenceResolution.y);
+    if (fitInside) return std::exp2(std::min(lw, lh));
     float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     return std::exp2(lw + (lh - lw) * m);
 }

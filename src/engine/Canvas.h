@@ -16,6 +16,9 @@ public:
     // Panels are laid out for this size and scaled to the screen; zero keeps one unit a pixel.
     Vec2 referenceResolution{0, 0};
     float matchWidthOrHeight = 0.5f;  // 0 scales with the width, 1 with the height
+    // The whole reference layout stays on the screen: the smaller of the two ratios, whatever the
+    // match (a phone's column shown in the middle of a wide window, not cut at its top and bottom).
+    bool fitInside = false;
 
     // Pixels a layout unit.
     float scaleFactor() const;

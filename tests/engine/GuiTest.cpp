@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "support/EngineWorld.h"
@@ -213,6 +214,29 @@ TEST_F(GuiFixture, RectanglesFollowAnchorsPivotsParentsAndCanvasScale) {
     coinRt->SetScreenPosition({300, 300});
     EXPECT_NEAR(coinRt->ScreenPosition().x, 300, 1e-3f);
     EXPECT_NEAR(coinRt->ScreenPosition().y, 300, 1e-3f);
+}
+
+// A layout made for a phone stays whole on any window when it fits inside: the smaller ratio wins;
+// otherwise the two ratios are averaged (and a wide window cuts the layout's top and bottom).
+TEST_F(GuiFixture, ACanvasThatFitsInsideKeepsItsWholeLayoutOnScreen) {
+    struct Case {
+        int width, height;
+        bool fit;
+        float scale;
+    };
+    Canvas* c = canvas->GetComponent<Canvas>();
+    c->referenceResolution = {540, 1170};
+    for (const Case& k : {Case{540, 1170, true, 1.f}, Case{1080, 2340, true, 2.f}, Case{1280, 720, true, 720.f / 1170},
+                          Case{1080, 2400, true, 2.f}, Case{1280, 720, false, 1.2077f}}) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + (k.fit ? " fit" : " match"));
+        w->GetSystem<DisplaySettings>().SetWindowSize(k.width, k.height);
+        c->fitInside = k.fit;
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-3f);
+        if (k.fit) {
+            EXPECT_LE(540 * c->scaleFactor(), k.width + 1e-3f);
+            EXPECT_LE(1170 * c->scaleFactor(), k.height + 1e-3f);
+        }
+    }
 }
 
 TEST(Slider, ValueStaysBetweenTheEndsAndDrivesTheFill) {

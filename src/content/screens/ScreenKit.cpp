@@ -52,6 +52,7 @@ GameObject* CanvasObject(std::string name, int order) {
     go->AddComponent<Canvas>([&](Canvas& c) {
         c.sortingOrder = order;
         c.referenceResolution = kReference;
+        c.fitInside = true;
     });
     go->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
     return go;
