@@ -10,27 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/analytics/AnalyticsClients.h"
+#include "RunFolder.h"
 
 using namespace isle;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder for the whole run, removed at its end (kept alive past the other statics for that).
-fs::path Folder() {
-    static const fs::path* dir = [] {
-        // Memory-backed where there is one: the store syncs every save, which a disk makes slow.
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "isle-fuzz-outbox-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return new fs::path(tmpl);
-    }();
-    return *dir;
-}
+fs::path Folder() { return isle::fuzz::RunFolder("outbox"); }
 
 uint64_t Lost(const OutboxContents& c) { return c.dropped + c.unreadable + (c.tornBytes ? 1 : 0); }
 

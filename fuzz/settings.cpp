@@ -11,27 +11,14 @@
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
 #include "engine/World.h"
+#include "RunFolder.h"
 
 using namespace isle;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder for the whole run, removed at its end (kept alive past the other statics for that).
-fs::path Folder() {
-    static const fs::path* dir = [] {
-        // Memory-backed where there is one: the store syncs every save, which a disk makes slow.
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "isle-fuzz-settings-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return new fs::path(tmpl);
-    }();
-    return *dir;
-}
+fs::path Folder() { return isle::fuzz::RunFolder("settings"); }
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
