@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Console.h"
+#include "engine/EffectsRandom.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/ui/PanelFade.h"
@@ -174,15 +175,17 @@ void MenuController::ShowCombo(const std::string& _text, int /*scoreEarned*/) {
         Debug::LogError("Please set the prebafComboTxt and ComboBoxPanel parameters");
         return;
     }
-    const int x = Random::Range(-120, 120);
-    const int y = Random::Range(-220, 220);
+    // A label is cosmetic: it draws from its own sequence, never from the game's.
+    RandomSource& random = EffectsRandom::Labels();
+    const int x = random.Range(-120, 120);
+    const int y = random.Range(-220, 220);
     GameObject* combo = prebafComboTxt->Instantiate(ComboBoxPanel->transform());
     Transform* t = combo->transform();
     t->SetLocalPosition({static_cast<float>(x), static_cast<float>(y), t->LocalPosition().z});
     if (auto* label = combo->GetComponent<TextLabel>()) {
-        label->color = Random::ColorHSV(0, 1, 1, 1, 0.5f, 1);
+        label->color = random.ColorHSV(0, 1, 1, 1, 0.5f, 1);
         if (!_text.empty()) label->SetText(_text);
-        if (Random::Range(0, 2) == 1) Tweens::ShakeRotation(label->transform(), 0.5f, 90, 10, 90, true);
+        if (random.Range(0, 2) == 1) Tweens::ShakeRotation(label->transform(), 0.5f, 90, 10, 90, true);
     }
     float life = 0.5f;
     if (auto* animator = combo->GetComponent<Animator>()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Random.h"
 #include "game/ui/MenuController.h"
 #include "support/TestWorld.h"
 
@@ -216,6 +217,31 @@ TEST(MenuController, ComboLabelKeepsTheTemplateTextWhenGivenNoneAndGoesAway) {
         s.w.StepSeconds(0.6f);
         EXPECT_EQ(box->ChildCount(), 0);
     }
+}
+
+TEST(MenuController, ComboLabelsLeaveTheGamesRandomNumbersAlone) {
+    // The same seed, with and without labels shown: the game's numbers afterwards are the same.
+    auto play = [](bool withCombos) {
+        MenuScene s;
+        s.menu->ComboBoxPanel = s.w.Create("ComboBox");
+        s.menu->prebafComboTxt = MakePrefab("Combo", [](GameObject& root) { root.AddComponent<TextLabel>(); });
+        std::vector<Vec3> placed;
+        for (int i = 0; i < 4; ++i) {
+            if (withCombos) {
+                s.menu->ShowCombo("COMBO x" + std::to_string(i + 2), 1);
+                placed.push_back(s.menu->ComboBoxPanel->transform()->GetChild(0)->LocalPosition());
+            }
+            s.w.StepSeconds(0.6f);
+        }
+        std::vector<int> drawn;
+        for (int i = 0; i < 8; ++i) drawn.push_back(Random::Range(0, 1000000));
+        return std::pair{drawn, placed};
+    };
+    const auto [without, none] = play(false);
+    const auto [with, placed] = play(true);
+    EXPECT_EQ(with, without);
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_NE(placed[0], placed[1]);  // still scattered
 }
 
 }  // namespace
