@@ -1,5 +1,7 @@
 #include "content/crowdrun/CrowdAutoPlayer.h"
 
+#include <cmath>
+
 #include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/Skill.h"
@@ -48,7 +50,16 @@ Button* CrowdAutoPlayer::TappableButton() const {
     return nullptr;
 }
 
-bool CrowdAutoPlayer::ChooseHeading(Vec3& heading) const {
+bool CrowdAutoPlayer::Wanted(AgentMove* b, GameObject* player, int mine) const {
+    if (!b || !b->enabled()) return false;
+    if (!b->BotLeaderTrans) return true;
+    // A bot of a smaller crowd changes sides on contact; one of ours or of a bigger crowd does not.
+    GameObject* leader = b->BotLeaderTrans->gameObject();
+    return leader != player && CrowdOf(leader) < mine;
+}
+
+bool CrowdAutoPlayer::ReadField(Plan& plan, autoplay::AutoplaySkill* skill) const {
+    plan = Plan{};
     GameObject* player = world().FindWithTag("Player");
     if (!player) return false;
     const Vec3 me = player->transform()->Position();
@@ -65,28 +76,48 @@ bool CrowdAutoPlayer::ChooseHeading(Vec3& heading) const {
         if (CrowdOf(r) > mine && dist < fearRadius && dist > 1e-3f) flee += d / (dist * dist);
     }
     if (glm::length(flee) > 1e-4f) {
-        heading = glm::normalize(flee);
+        plan.away = glm::normalize(flee);
         return true;
     }
-    // Else after the nearest free bot, or a bot of a smaller crowd, which changes sides on contact.
-    float best = 1e9f;
-    Vec3 goal(0);
+    // Else after the nearest bot worth having; a misjudging eye takes one of the next few instead.
+    constexpr int kChoices = 4;
+    AgentMove* nearest[kChoices] = {};
+    float dists[kChoices] = {};
+    int found = 0;
     bots_.clear();
     world().FindObjectsOfType<AgentMove>(bots_);
     for (AgentMove* b : bots_) {
-        if (!b->enabled()) continue;
-        if (b->BotLeaderTrans) {
-            GameObject* leader = b->BotLeaderTrans->gameObject();
-            if (leader == player || CrowdOf(leader) >= mine) continue;
-        }
+        if (!Wanted(b, player, mine)) continue;
         Vec3 d = b->transform()->Position() - me;
         float dist = d.x * d.x + d.z * d.z;
-        if (dist < best) best = dist, goal = d;
+        if (dist < 1e-6f) continue;
+        int at = found < kChoices ? found++ : kChoices;
+        if (at == kChoices) {
+            if (dist >= dists[kChoices - 1]) continue;
+            at = kChoices - 1;
+        }
+        for (; at > 0 && dists[at - 1] > dist; --at) nearest[at] = nearest[at - 1], dists[at] = dists[at - 1];
+        nearest[at] = b;
+        dists[at] = dist;
     }
-    if (best >= 1e9f) return false;
-    goal.y = 0;
-    if (glm::length(goal) < 1e-3f) return false;
-    heading = glm::normalize(goal);
+    if (found == 0) return false;
+    int pick = 0;
+    if (skill && found > 1 && skill->ChoosesWrong()) pick = 1 + skill->Pick(found - 1);
+    plan.bot = nearest[pick];
+    return true;
+}
+
+bool CrowdAutoPlayer::ChooseHeading(Vec3& heading) const {
+    Plan plan;
+    GameObject* player = world().FindWithTag("Player");
+    if (!player || !ReadField(plan, nullptr)) return false;
+    if (plan.bot) {
+        Vec3 d = plan.bot->transform()->Position() - player->transform()->Position();
+        d.y = 0;
+        heading = glm::normalize(d);
+    } else {
+        heading = plan.away;
+    }
     return true;
 }
 
@@ -124,49 +155,66 @@ void CrowdAutoPlayer::Update() {
     auto* referee = world().FindObjectOfType<CrowdReferee>();
     GameObject* player = world().FindWithTag("Player");
     autoplay::AutoplaySkill* skill = world().FindSystem<autoplay::AutoplaySkill>();
-    Vec3 heading;
-    if (!referee || !referee->playing() || referee->playerOut() || !player || (skill && !skill->profile().plays) ||
-        !ChooseHeading(heading)) {
+    if (!referee || !referee->playing() || referee->playerOut() || !player || (skill && !skill->profile().plays)) {
+        if (pressed_) input.QueuePointerUp();
+        pressed_ = false;
+        // The next level is read afresh.
+        started_ = false;
+        pause_ = -1;
+        nextLook_ = 0;
+        plan_ = Plan{};
+        wobble_ = Vec2(0);
+        return;
+    }
+    const Vec3 me = player->transform()->Position();
+    // The field is read when the last look's thinking is over; in between the finger goes on with
+    // what was decided then, though the bot it went for may have been taken meanwhile.
+    nextLook_ -= dt;
+    if (nextLook_ <= 0) {
+        if (!ReadField(plan_, skill)) plan_ = Plan{};
+        nextLook_ = skill ? skill->ReactionTime() : 0.f;
+    }
+    if (glm::dot(plan_.away, plan_.away) > 0) {
+        heading_ = plan_.away;
+    } else if (plan_.bot && Wanted(plan_.bot.Get(), player, CrowdOf(player))) {
+        Vec3 d = plan_.bot->transform()->Position() - me;
+        d.y = 0;
+        if (glm::dot(d, d) > 1e-6f) heading_ = glm::normalize(d);
+    } else if (!plan_.bot) {
+        // Nothing left worth going for.
         if (pressed_) input.QueuePointerUp();
         pressed_ = false;
         return;
     }
     // A person lifts the finger now and then and puts it down on the leader again.
     held_ += dt;
-    // A wander is noticed after a moment and the finger lifts to set it right.
-    const bool wandering = glm::dot(wrongWay_, wrongWay_) > 0;
-    if (pressed_ && held_ > (wandering ? regrip * 0.3f : regrip)) {
+    if (pressed_ && held_ > regrip) {
         input.QueuePointerUp();
         pressed_ = false;
         pause_ = -1;
         return;
     }
-    const Vec3 me = player->transform()->Position();
     Vec2 screen;
     if (!pressed_) {
-        // Before each grip a person looks, decides where to go, and puts the finger down a little off.
-        if (skill && pause_ < 0) {
-            pause_ = skill->ReactionTime();
-            wrongWay_ = Vec3(0);
-            if (skill->ChoosesWrong()) {
-                float a = glm::radians(static_cast<float>(skill->Pick(360)));
-                wrongWay_ = Vec3(std::sin(a), 0, std::cos(a));
-            }
-            scatter_ = skill->AimScatter(static_cast<float>(Screen::Height()));
-        }
+        // The first grip of a level waits for a whole look; putting the finger back, for part of one.
+        if (pause_ < 0) pause_ = skill ? skill->ReactionTime() * (started_ ? regripLook : 1.f) : 0.f;
         if (pause_ > 0) {
             pause_ -= dt;
             if (pause_ > 0) return;
         }
-        pause_ = 0;  // looked: the grip goes down now
         if (!ScreenOf(me, screen)) return;
         input.QueuePointerDown(screen);
         pressed_ = true;
+        started_ = true;
         held_ = 0;
         return;
     }
-    if (wandering) heading = wrongWay_;
-    if (ScreenOf(me + heading * (lookAhead / slowness()), screen)) input.QueuePointerMove(screen + scatter_);
+    // The finger drifts off where it means to drag and is brought back within `steady` seconds.
+    if (skill && !skill->expert()) {
+        const float keep = std::exp(-dt / steady);
+        wobble_ = wobble_ * keep + skill->AimScatter(static_cast<float>(Screen::Height())) * std::sqrt(1 - keep * keep);
+    }
+    if (ScreenOf(me + heading_ * lookAhead, screen)) input.QueuePointerMove(screen + wobble_);
 }
 
 void AddCrowdAutoPlayer(World& world) { world.CreateObject("CrowdAutoPlayer")->AddComponent<CrowdAutoPlayer>(); }
@@ -186,7 +234,8 @@ std::vector<SceneMoment> CrowdMoments() {
             smallest = std::min(smallest, c->numOfBots);
         }
         GameObject* player = world.FindWithTag("Player");
-        return player && CrowdOf(player) >= 3 && crowds >= 3 && biggest >= smallest + 3;
+        // The player's and at least one rival's, one clearly bigger than the other.
+        return player && CrowdOf(player) >= 3 && crowds >= 2 && biggest >= smallest + 3;
     }});
     return moments;
 }

@@ -9,6 +9,7 @@ namespace isle::crowdrun {
 struct CrowdLevel {
     float arenaHalf;  // the arena runs from -arenaHalf to +arenaHalf on x and z
     int bots;         // free bots at the start
+    int nearStart;    // of those, how many stand round the player's start, for a quick first crowd
     int rivals;       // opponent leaders
     int drops;        // bots that parachute in during the level
     int obstacles;

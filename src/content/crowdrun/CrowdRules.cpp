@@ -120,6 +120,16 @@ bool CrowdLevelSetup::RandomMeshPoint(float half, Vec3& out) {
     return false;
 }
 
+bool CrowdLevelSetup::NearMeshPoint(Vec3 centre, Vec3& out) {
+    // A ring a few steps out: close enough to gather at once, not so close as to join at the start.
+    for (int tries = 0; tries < 20; ++tries) {
+        float a = Random::Range(0.f, glm::two_pi<float>()), r = Random::Range(2.5f, 5.f);
+        Vec3 p = centre + Vec3(std::sin(a) * r, 0, std::cos(a) * r);
+        if (NavMesh::SamplePosition(p, 0.5f, out)) return true;
+    }
+    return false;
+}
+
 AgentMove* CrowdLevelSetup::SpawnBot(Vec3 at, bool parachute) {
     GameObject* bot = BuildBot(world(), botsRoot.Get(), at, parachute, levelPoints[level_]);
     auto* move = bot->GetComponent<AgentMove>();
@@ -170,9 +180,10 @@ void CrowdLevelSetup::BuildField() {
     }
     if (RankingManager* ranking = RankingManager::Instance()) ranking->ResetPlayers();
 
+    const Vec3 start = player ? player->transform()->Position() : Vec3(0, 0, -l.arenaHalf * 0.55f);
     for (int i = 0; i < l.bots; ++i) {
         Vec3 at;
-        if (RandomMeshPoint(l.arenaHalf, at)) SpawnBot(at, false);
+        if (i < l.nearStart ? NearMeshPoint(start, at) : RandomMeshPoint(l.arenaHalf, at)) SpawnBot(at, false);
     }
     if (timer) {
         timer->StartTime = static_cast<float>(l.parts * kPartSeconds);

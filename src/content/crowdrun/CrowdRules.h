@@ -75,6 +75,7 @@ private:
     void ClearField();
     AgentMove* SpawnBot(Vec3 at, bool parachute);
     bool RandomMeshPoint(float half, Vec3& out);
+    bool NearMeshPoint(Vec3 centre, Vec3& out);
     Routine Drops(int count, float every, int build);
 
     std::vector<Ref<AgentMove>> bots_;
