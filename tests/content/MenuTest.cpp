@@ -30,6 +30,7 @@
 #include "game/ui/ChangeSceneAsync.h"
 #include "game/ui/MenuController.h"
 #include "game/ui/NameChange.h"
+#include "game/ui/TextFit.h"
 #include "support/TestWorld.h"
 
 namespace isle {
@@ -277,6 +278,60 @@ TEST(Menu, TheChosenLookIsKeptAndWornByThePlayerInEveryMode) {
         // The leader's crown floats clear of the hat, not inside it.
         if (Transform* crown = Named(player, "Crown"); crown && c.hat) {
             EXPECT_GT(crown->Position().y, Named(player, "Hat")->Position().y + 0.35f);
+        }
+    }
+}
+
+// What a name stored under CurPlayer becomes on the menu's badge and for the player in every mode:
+// as typed, cut to one line with dots, or the mode's own "YOU" when there is no usable name.
+TEST(Menu, TheStoredNameIsThePlayersInEveryModeOnOneLine) {
+    struct Case {
+        std::function<void(SettingsStore&)> store;
+        std::string badge;  // without the dots when cut
+        std::string inModes;
+        bool cut;
+    };
+    const std::string longName = "Maximiliana Featherstonehaugh the Third";
+    const Case cases[] = {
+        {[](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, "Zed"); }, "Zed", "Zed", false},
+        {[&](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, longName); }, "Maximiliana", "Max", true},
+        {[](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, "WWWWWWWWWWWWWWWW"); }, "WWWW", "WW", true},
+        {[](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, "  "); }, "  ", "YOU", false},
+        {[](SettingsStore& s) { s.SetInt(NameChange::CurPlayer_PPK, 7); }, "Player", "YOU", false},
+        {[](SettingsStore&) {}, "Player", "YOU", false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir data;
+        {
+            Menu m({.dataDir = data.path()}, c.store);
+            m.w.Step();
+            TextLabel* badge = m.w->Find("NameBadge")->transform()->Find("Name")->GetComponent<TextLabel>();
+            SCOPED_TRACE(badge->text);
+            EXPECT_EQ(badge->text.rfind(c.badge, 0), 0u);
+            EXPECT_EQ(badge->text.ends_with("..."), c.cut);
+            EXPECT_LE(TextWidth(badge->text, badge->fontSize), badge->GetComponent<RectTransform>()->sizeDelta.x);
+            m.w.settings().Save();
+        }
+        for (const char* scene : {throwrace::kSceneName, tuberun::kSceneName, bombdrive::kSceneName, crowdrun::kSceneName}) {
+            SCOPED_TRACE(std::string(scene) + " " + c.inModes);
+            test::TestWorld w({.dataDir = data.path()});
+            SceneRegistry registry;
+            RegisterBuiltInScenes(registry);
+            ASSERT_TRUE(registry.Build(scene, w.world()));
+            w.Step(3);
+            bool found = false;
+            for (auto& go : w->Objects()) {
+                auto* l = go->GetComponent<TextLabel>();
+                if (!l || l->text.rfind(c.inModes, 0) != 0 || l->text.ends_with("...") != c.cut) continue;
+                if (c.cut) {
+                    EXPECT_LT(l->text.size(), longName.size());
+                    if (auto* rt = l->GetComponent<RectTransform>(); rt && !l->worldSpace) {
+                        EXPECT_LE(TextWidth(l->text, l->fontSize), rt->sizeDelta.x) << l->text;
+                    }
+                }
+                found = true;
+            }
+            EXPECT_TRUE(found) << "no label for the player";
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "content/bombdrive/DriveScreens.h"
 
+#include "content/PlayerName.h"
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
 #include "content/screens/PauseScreen.h"
@@ -41,7 +42,7 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
 
     GameObject* board = Element(*hud, "ScoreBoard", {0.5f, 1}, {0, -62}, {330, 76});
     Fill(*board, Color(0, 0, 0, 0.35f));
-    Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, 26, colors::Player);
+    ShowPlayerName(*Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, 26, colors::Player), "YOU");
     gui.PlayerScore = Ref<TextLabel>(Label(*board, "PlayerScore", "0", {0.5f, 0.5f}, {-50, 0}, {60, 60}, 46));
     Label(*board, "Colon", ":", {0.5f, 0.5f}, {0, 2}, {20, 60}, 40);
     gui.EnemyScore = Ref<TextLabel>(Label(*board, "EnemyScore", "0", {0.5f, 0.5f}, {50, 0}, {60, 60}, 46));

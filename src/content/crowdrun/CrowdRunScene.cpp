@@ -1,6 +1,7 @@
 // The scene, top to bottom: the managers, the level builder with one arena a level, the player's
 // leader and the field setup, the camera, then the display and the screens.
 
+#include "content/PlayerName.h"
 #include "content/crowdrun/CrowdRunScene.h"
 
 #include <string>
@@ -141,7 +142,7 @@ void BuildCrowdRunScene(World& world) {
 
     GameObject* list = Element(*hud, "Ranking", {0, 1}, {145, -240}, {200, 300});
     list->AddComponent<StackChildren>();
-    ProgressBarWidget* playerBar = RankBar(*list, kPlayerId, "YOU", Color::FromBytes(40, 120, 240));
+    ProgressBarWidget* playerBar = RankBar(*list, kPlayerId, PlayerNameFitting("YOU", 118, 22), Color::FromBytes(40, 120, 240));
     std::vector<Ref<ProgressBarWidget>> rivalBars;
     for (int i = 0; i < kMaxRivals; ++i) rivalBars.emplace_back(RankBar(*list, RivalId(i), RivalId(i), RivalColor(i)));
 

@@ -287,6 +287,7 @@ void BuildStartMenu(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     Fill(*coin, kGold)->outline = Image::Outline::Ellipse;
     door.coins = Label(*coinBox, "Coins", "0", {0, 0.5f}, {100, 0}, {110, 44}, 32);
     door.coins->alignment = TextAlignment::Left;
+    door.coins->wordWrap = false;  // a long count runs on to the right, on one line
 
     // The mode cards, two by two.
     const Vec2 size{246, 236};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/PlayerName.h"
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
@@ -101,6 +102,7 @@ Screens BuildScreens(GUIManager& gui) {
     GameObject* raceBars = Element(*hud, "RaceBars", {0.5f, 1}, {0, -136}, {280, 0});
     raceBars->AddComponent<StackChildren>([](StackChildren& st) { st.step = 30; });
     s.playerBar = MakeRaceBar(*raceBars, "Player1", "YOU", ui::PlayerBar, true);
+    ShowPlayerName(*s.playerBar.name, "YOU");
     gui.HealthBars = {Ref<ProgressBarWidget>(levelBar), Ref<ProgressBarWidget>(s.playerBar.bar)};
     for (int i = 0; i < 3; ++i) {
         s.opponentBars[i] = MakeRaceBar(*raceBars, kOpponentNames[i], "", Palette::Get().opponentCloth[i]->color, false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/PlayerName.h"
 #include "content/PlayerLook.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Palette.h"
@@ -273,7 +274,7 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
     label->AddComponent<LookAtCam>();  // the label's own turn follows the camera, as its text does
     auto* name = label->AddComponent<TextLabel>([&](TextLabel& t) {
         t.worldSpace = true;
-        t.text = look.isAI ? "" : "YOU";
+        t.text = look.isAI ? "" : PlayerNameFitting("YOU", 300, 30);
         t.fontSize = 30;
         t.bold = true;
         t.color = Cloth(look.cloth)->color;

@@ -1,5 +1,6 @@
 #include "content/tuberun/Screens.h"
 
+#include "content/PlayerName.h"
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
@@ -120,7 +121,7 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     list->AddComponent<RankingList>();
     GameObject* names = Element(*hud, "RankingNames", {0, 1}, {16, -20}, {250, 200});
     names->GetComponent<RectTransform>()->pivot = {0, 1};
-    gui.HealthBars = {Ref<ProgressBarWidget>(RankBar(*list, *names, "Player1", "YOU", "Player", kRunnerColors[0])),
+    gui.HealthBars = {Ref<ProgressBarWidget>(RankBar(*list, *names, "Player1", PlayerNameFitting("YOU", 218, 22), "Player", kRunnerColors[0])),
                       Ref<ProgressBarWidget>(RankBar(*list, *names, "Bot1", "", "Bot1", kRunnerColors[1])),
                       Ref<ProgressBarWidget>(RankBar(*list, *names, "Bot2", "", "Bot2", kRunnerColors[2])),
                       Ref<ProgressBarWidget>(RankBar(*list, *names, "Bot3", "", "Bot3", kRunnerColors[3]))};

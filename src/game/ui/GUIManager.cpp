@@ -41,6 +41,8 @@ void GUIManager::Awake() {
     if (Joystick) _initialJoystickAlpha = Joystick->alpha;
     if (Buttons) _initialButtonsAlpha = Buttons->alpha;
     coinsInt = Settings::GetInt(MyCoins_PPK, 0);
+    // A count grows beyond its box on one line rather than breaking onto two.
+    if (coinsValue) coinsValue->wordWrap = false;
     SetLabel(coinsValue, std::to_string(coinsInt));
     for (const Ref<ProgressBarWidget>& bar : HealthBars) {
         if (!bar) continue;

@@ -1,12 +1,14 @@
 #include "game/ui/NameChange.h"
 
 #include "engine/Settings.h"
+#include "game/ui/TextFit.h"
 
 namespace isle {
 
 void NameChange::Start() {
     const std::string name = Settings::GetString(CurPlayer_PPK, "Player");
-    if (UserName) UserName->SetText(name);
+    // One line on the badge, however long a name the store holds.
+    if (UserName) SetFittedText(*UserName, name);
     if (UserNameInput) UserNameInput->SetTextWithoutNotify(name);
 }
 
@@ -14,7 +16,7 @@ void NameChange::SetName() {
     // Without a field there is no new name to take.
     if (!UserNameInput) return;
     const std::string name = UserNameInput->text;
-    if (UserName) UserName->SetText(name);
+    if (UserName) SetFittedText(*UserName, name);
     Settings::SetString(CurPlayer_PPK, name);
     Settings::Save();
 }
