@@ -22,11 +22,13 @@
 #include "engine/RenderScene.h"
 #include "engine/SceneLoading.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "framework/HoldButton.h"
 #include "framework/Joystick.h"
 #include "game/camera/SkyCamera.h"
+#include "game/core/MyGameManager.h"
 #include "game/ui/GUIManager.h"
 #include "support/SceneWorld.h"
 
@@ -70,6 +72,51 @@ TEST(ModeScreens, PlayTappedAsSoonAsTheStartScreenShowsStillBringsUpTheDisplay) 
             EXPECT_TRUE(m.Hud()->activeInHierarchy());
             EXPECT_FLOAT_EQ(m.Hud()->GetComponent<CanvasGroup>()->alpha, 1.f);
         }
+    }
+}
+
+// Behind the start screen the display already shows the level about to be played, in every mode,
+// and still shows it once PLAY is tapped.
+TEST(ModeScreens, TheDisplayShowsTheLevelAboutToBePlayedFromTheFirstFrame) {
+    struct Case {
+        const char* scene;
+        const char* levelKey;
+    };
+    for (Case c : {Case{throwrace::kSceneName, MyGameManager::MaxPassedLevel_PPK}, Case{tuberun::kSceneName, tuberun::kLevelKey},
+                   Case{bombdrive::kSceneName, bombdrive::MaxPassedLevel_PPK}, Case{crowdrun::kSceneName, crowdrun::kLevelKey}}) {
+        SCOPED_TRACE(c.scene);
+        test::TempDir data;
+        {
+            test::TestWorld before({.dataDir = data.path()});
+            Settings::SetInt(c.levelKey, 2);
+            Settings::Save();
+        }
+        test::SceneWorld m(c.scene, {.dataDir = data.path()});
+        auto levelShown = [] {
+            const GUIManager* gui = GUIManager::Instance();
+            std::vector<std::string> shown;
+            for (const Ref<TextLabel>& l : {gui->LevelText, gui->LevelTxtFrom, gui->LevelTxtTo})
+                if (l) shown.push_back(l->text);
+            return shown;
+        };
+        // While the display fades out under the start screen, its level number fades with it.
+        for (int frame = 0; frame < 60; ++frame) {
+            m.w.Step();
+            for (const Ref<TextLabel>& l : {GUIManager::Instance()->LevelText, GUIManager::Instance()->LevelTxtFrom})
+                if (l && CanvasGroup::EffectiveAlpha(l->gameObject()) > 0 && l->gameObject()->activeInHierarchy()) {
+                    EXPECT_TRUE(l->enabled()) << "frame " << frame;
+                }
+        }
+        const std::vector<std::string> first = levelShown();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first[0], "3");
+        if (GUIManager::Instance()->LevelTxtTo) {
+            EXPECT_EQ(first.back(), "4");
+        }
+        m.TapWhenShown("PlayButton");
+        m.w.StepSeconds(1);
+        EXPECT_EQ(levelShown(), first);
+        MyGameManager::CurLevelNum = 0;
     }
 }
 

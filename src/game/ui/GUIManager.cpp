@@ -62,6 +62,8 @@ void GUIManager::Awake() {
 void GUIManager::Start() {
     if (HUDMainCanvas) HUDCVGrp = HUDMainCanvas->GetComponent<CanvasGroup>();
     SetLabel(LevelTxt, std::to_string(MyGameManager::CurLevelNum));
+    // The level about to be played, already behind the start screen.
+    SetLevelName(std::to_string(MyGameManager::CurLevelNum + 1), std::to_string(MyGameManager::CurLevelNum + 2));
     RefreshPoints();
     SetPauseScreen(false);
     SetDeathScreen(false, 0);
@@ -151,8 +153,15 @@ void GUIManager::FadeCanvas(bool state) {
 void GUIManager::SetHUDActive(bool state) {
     if (HUDMainCanvas && !HUDCVGrp) HUDCVGrp = HUDMainCanvas->GetComponent<CanvasGroup>();
     FadeCanvas(state);
-    if (PointsText) PointsText->SetEnabled(state);
-    if (LevelText) LevelText->SetEnabled(state);
+    // A label on the display fades with it: switched off at once it would leave its caption
+    // fading out without the number.
+    auto onDisplay = [this](const TextLabel* l) {
+        for (const Transform* t = l->transform(); t; t = t->Parent())
+            if (HUDMainCanvas && t == HUDMainCanvas->transform()) return true;
+        return false;
+    };
+    if (PointsText && !onDisplay(PointsText.Get())) PointsText->SetEnabled(state);
+    if (LevelText && !onDisplay(LevelText.Get())) LevelText->SetEnabled(state);
 }
 
 void GUIManager::SetAvatarActive(bool state) { FadeCanvas(state); }
