@@ -31,6 +31,7 @@
 #include "game/ui/MenuController.h"
 #include "game/ui/NameChange.h"
 #include "game/ui/TextFit.h"
+#include "support/SceneWorld.h"
 #include "support/TestWorld.h"
 
 namespace isle {
@@ -333,6 +334,30 @@ TEST(Menu, TheStoredNameIsThePlayersInEveryModeOnOneLine) {
             }
             EXPECT_TRUE(found) << "no label for the player";
         }
+    }
+}
+
+// One name a mode wherever a player reads it: the card tapped, the loading screen, the mode's own
+// start screen.
+TEST(Menu, EachModeIsNamedTheSameOnItsCardItsLoadingScreenAndItsStartScreen) {
+    for (const char* scene : {throwrace::kSceneName, tuberun::kSceneName, bombdrive::kSceneName, crowdrun::kSceneName}) {
+        SCOPED_TRACE(scene);
+        std::string onCard, loading;
+        {
+            Menu m;
+            m.w.Step();
+            Button* card = m.door().CardFor(scene)->button.Get();
+            onCard = card->transform()->Find("Title")->GetComponent<TextLabel>()->text;
+            m.Tap(card);
+            m.StepUntil([&] { return !m.door().loadingTitle->text.empty(); }, 2);
+            loading = m.door().loadingTitle->text;
+        }
+        test::SceneWorld mode(scene);
+        mode.w.Step();
+        GameObject* title = mode.Find("Title", mode.Find("StartScreen"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<TextLabel>()->text, onCard);
+        EXPECT_EQ(loading, onCard);
     }
 }
 

@@ -13,6 +13,8 @@ class World;
 namespace isle::bombdrive {
 
 inline constexpr const char* kSceneName = "BombDrive";
+// The mode's name wherever a player reads it: its menu card, the loading screen, its start screen.
+inline constexpr const char* kTitle = "BOMB DRIVE";
 // The settings key of the level reached in this mode; the race's own stays untouched.
 inline constexpr const char* MaxPassedLevel_PPK = "MaxPassedLevel_BombDrive";
 

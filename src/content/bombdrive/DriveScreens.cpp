@@ -1,3 +1,4 @@
+#include "content/bombdrive/BombDriveScene.h"
 #include "content/bombdrive/DriveScreens.h"
 
 #include "content/PlayerName.h"
@@ -90,7 +91,7 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     // --- full-screen panels ---
     GameObject* screens = ScreensCanvas();
     StartLook look;
-    look.title = "BOMB DRIVE";
+    look.title = kTitle;
     look.titleY = 320;
     look.titleSize = 80;
     look.lines = {{"Hint", "Hold the joystick to drive and steer,", 220, 26, 40},

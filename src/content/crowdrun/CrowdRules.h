@@ -21,6 +21,8 @@ class TimerWithProgress;
 namespace isle::crowdrun {
 
 inline constexpr const char* kSceneName = "CrowdRun";
+// The mode's name wherever a player reads it: its menu card, the loading screen, its start screen.
+inline constexpr const char* kTitle = "CROWD RUN";
 // The crowd run's level reached, apart from the other modes'.
 inline constexpr const char* kLevelKey = "MaxPassedLevel_CrowdRun";
 inline constexpr const char* kPlayerId = "Player1";

@@ -160,7 +160,7 @@ void BuildCrowdRunScene(World& world) {
     // --- screens ---
     GameObject* screens = ScreensCanvas();
     StartLook look;
-    look.title = "CROWD RUSH";
+    look.title = kTitle;
     look.titleSize = 78;
     look.lines = {{"Hint", "Drag your leader into the bots to gather a crowd", 210, 24},
                   {"Hint2", "Bigger crowds steal smaller ones - the last one out each round goes", 170, 20}};

@@ -40,12 +40,12 @@ namespace isle::menu {
 namespace {
 
 constexpr ModeCard kCards[] = {
-    {throwrace::kSceneName, "THROW RACE", "Throw to knock the enemies down", MyGameManager::MaxPassedLevel_PPK,
+    {throwrace::kSceneName, throwrace::kTitle, "Throw to knock the enemies down", MyGameManager::MaxPassedLevel_PPK,
      Color::FromBytes(255, 140, 26)},
-    {tuberun::kSceneName, "TUBE RUN", "Stack tubes, leap the walls", tuberun::kLevelKey, Color::FromBytes(64, 170, 255)},
-    {bombdrive::kSceneName, "BOMB DRIVE", "Drive, drop bombs on the zones", bombdrive::MaxPassedLevel_PPK,
+    {tuberun::kSceneName, tuberun::kTitle, "Stack tubes, leap the walls", tuberun::kLevelKey, Color::FromBytes(64, 170, 255)},
+    {bombdrive::kSceneName, bombdrive::kTitle, "Drive, drop bombs on the zones", bombdrive::MaxPassedLevel_PPK,
      Color::FromBytes(230, 70, 60)},
-    {crowdrun::kSceneName, "CROWD RUN", "Grow your crowd, outlast the rest", crowdrun::kLevelKey,
+    {crowdrun::kSceneName, crowdrun::kTitle, "Grow your crowd, outlast the rest", crowdrun::kLevelKey,
      Color::FromBytes(64, 200, 90)},
 };
 

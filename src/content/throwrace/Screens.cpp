@@ -6,6 +6,7 @@
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
+#include "content/throwrace/ThrowRaceScene.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -134,7 +135,7 @@ Screens BuildScreens(GUIManager& gui) {
     s.screensCanvas = screens;
     const Color gold = Palette::Get().gold->color;
     StartLook look;
-    look.title = "ISLE RUSH";
+    look.title = kTitle;
     look.titleColor = gold;
     look.lines = {{"Hint", "Press, drag to aim, release to throw", 200, 26, 60, 500}};
     s.startButton = AddStartScreen(*screens, gui, look).button;

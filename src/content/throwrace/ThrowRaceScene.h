@@ -9,6 +9,8 @@ class World;
 namespace isle::throwrace {
 
 inline constexpr const char* kSceneName = "ThrowRace";
+// The mode's name wherever a player reads it: its menu card, the loading screen, its start screen.
+inline constexpr const char* kTitle = "THROW RACE";
 
 void BuildThrowRaceScene(World& world);
 

@@ -4,6 +4,7 @@
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
 #include "content/throwrace/Palette.h"
+#include "content/tuberun/TubeRunScene.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -142,7 +143,7 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     // --- full-screen panels ---
     GameObject* screens = ScreensCanvas();
     StartLook look;
-    look.title = "TUBE RUSH";
+    look.title = kTitle;
     look.titleY = 330;
     look.titleColor = gold;
     look.lines = {{"Hint", "Tap to stack tubes under your runner", 235, 26, 50, 500},

@@ -18,6 +18,8 @@ class GameObject;
 namespace isle::tuberun {
 
 inline constexpr const char* kSceneName = "TubeRun";
+// The mode's name wherever a player reads it: its menu card, the loading screen, its start screen.
+inline constexpr const char* kTitle = "TUBE RUN";
 inline constexpr const char* kLevelKey = "MaxPassedLevel_TubeRun";
 
 void BuildTubeRunScene(World& world);
