@@ -1,10 +1,14 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,21 @@
 namespace isle {
 
 namespace {
+
+// Why the folder cannot keep the settings (made if missing, a file written and removed), or empty.
+std::string UnusableDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return "not a folder";
+    const std::filesystem::path probe = dir / ".isle-rush-write-check";
+    {
+        std::ofstream out(probe, std::ios::trunc);
+        if (!out || !(out << "ok") || !out.flush()) return std::strerror(errno ? errno : EACCES);
+    }
+    std::filesystem::remove(probe, ec);
+    return {};
+}
 
 // The first Ctrl-C or SIGTERM ends the run at the next frame with the settings saved; a second one
 // ends the program at once, whatever it waits on.
@@ -514,7 +533,21 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
         return nullptr;
     }
 #endif
-    if (o.dataDir.empty()) o.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    // A folder given on the command line that cannot hold the settings is a bad value, found before
+    // anything is played; the default folder is not the player's choice, so the game plays on and
+    // says at once that its progress will not be kept.
+    const bool dataDirChosen = !o.dataDir.empty();
+    if (!dataDirChosen) o.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (std::string why = UnusableDataDir(o.dataDir); !why.empty()) {
+        if (dataDirChosen) {
+            err << "isle-rush: --data-dir " << o.dataDir.string() << " cannot keep the settings (" << why
+                << "); give a folder the game can write\n";
+            status = 2;
+            return nullptr;
+        }
+        err << "isle-rush: warning: the data folder " << o.dataDir.string() << " cannot keep the settings (" << why
+            << "); this game's progress will not be kept (--data-dir DIR picks another folder)\n";
+    }
 
     g_interrupted = 0;
     s->previousInt = std::signal(SIGINT, OnInterrupt);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -63,9 +64,44 @@ TEST(App, HeadlessRunPlaysTheFramesAndSavesTheSettings) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "settings.json"));
 }
 
+// A folder that cannot keep the settings is told at start, before anything is played: one given
+// with --data-dir stops the run as a bad value; the default one lets the game play on, warned, and
+// the failed save at the end fails the run.
 TEST(App, SettingsThatCannotBeSavedMakeTheRunFail) {
-    GameRun r = RunWith({"--headless", "--frames", "2", "--data-dir", "/proc/isle-rush-cannot-write-here"});
-    EXPECT_EQ(r.status, 1);
+    test::TempDir dir;
+    std::ofstream(dir.path() / "file") << "";
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* xdgDataHome;  // null: as it is
+        int status;
+        const char* message;
+        bool played;
+    };
+    const std::string underFile = (dir.path() / "file" / "data").string(), file = (dir.path() / "file").string();
+    const Case cases[] = {
+        {{"--headless", "--frames", "2", "--data-dir", "/proc/isle-rush-cannot-write-here"}, nullptr, 2,
+         "--data-dir /proc/isle-rush-cannot-write-here cannot keep the settings", false},
+        {{"--headless", "--frames", "2", "--data-dir", underFile}, nullptr, 2, "cannot keep the settings (Not a directory)", false},
+        {{"--headless", "--frames", "2"}, file.c_str(), 1, "this game's progress will not be kept", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.xdgDataHome) setenv("XDG_DATA_HOME", c.xdgDataHome, 1);
+        std::ostringstream out, err;
+        int status = 0;
+        auto session = GameSession::Start(c.args, out, err, status);
+        if (c.xdgDataHome) unsetenv("XDG_DATA_HOME");
+        // Said before the first frame, not only when the run ends.
+        EXPECT_THAT(err.str(), HasSubstr(c.message));
+        ASSERT_EQ(session != nullptr, c.played);
+        if (session) {
+            while (session->Frame()) {
+            }
+            status = session->Finish();
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(out.str().find("2 frames of") != std::string::npos, c.played) << out.str();
+    }
 }
 
 }  // namespace

@@ -66,7 +66,12 @@ TEST(RunEnd, TheExitStatusesReadTheSameInTheHelpTheReadmeAndTheCode) {
     EXPECT_EQ(status, 2);
     test::TempDir dir;
     std::ofstream(dir.path() / "file") << "";
+    // A folder given on the command line is checked at start; the default one is found out at the save.
     RunGameWith({"--headless", "--frames", "2", "--data-dir", (dir.path() / "file" / "data").string()}, &status);
+    EXPECT_EQ(status, 2);
+    setenv("XDG_DATA_HOME", (dir.path() / "file").c_str(), 1);
+    RunGameWith({"--headless", "--frames", "2"}, &status);
+    unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(status, 1);
     RunGameWith({"--headless", "--frames", "2", "--data-dir", (dir.path() / "data").string()}, &status);
     EXPECT_EQ(status, 0);
