@@ -183,6 +183,7 @@ struct GameSession::State {
     SceneRegistry registry;
     const SceneEntry* scene = nullptr;  // of the running world
     std::string sceneName;
+    std::vector<std::string> played;  // every scene of the run, in the order they came up
     std::unique_ptr<SceneLoad> load;
     std::vector<std::unique_ptr<World>> retired;  // old scenes, gone, their memory freed a slice a frame
     int64_t switches = 0;
@@ -357,6 +358,7 @@ void SwapWorlds(GameSession::State& s) {
     s.report = l->report;
     s.scene = l->entry;
     s.sceneName = l->name;
+    if (std::find(s.played.begin(), s.played.end(), l->name) == s.played.end()) s.played.push_back(l->name);
     s.menuAsked = false;
     s.renderer = l->renderer;
     WatchMoments(s);
@@ -471,6 +473,7 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
     }
     s->scene = scene;
     s->sceneName = o.scene;
+    s->played = {o.scene};
     if (!o.modes.empty()) {
         std::vector<std::string> known;
         for (const char* m : autoplay::kFrontDoorModes)
@@ -658,7 +661,9 @@ int GameSession::Finish() {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
     // The frame count is exact; the wall time, on a line of its own, differs from run to run.
     if (s.frames > 0) {
-        *s.out << "Isle Rush: " << s.frames << " frames of " << s.o.scene << '\n';
+        *s.out << "Isle Rush: " << s.frames << " frames of ";
+        for (size_t i = 0; i < s.played.size(); ++i) *s.out << (i ? ", " : "") << s.played[i];
+        *s.out << '\n';
         *s.out << "WALL seconds=" << seconds << " ms_per_frame=" << seconds * 1000.0 / static_cast<double>(s.frames)
                << '\n';
     }

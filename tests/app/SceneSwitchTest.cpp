@@ -374,7 +374,8 @@ TEST(FrontDoor, ModesArePlayedFromTheMenuOneAfterAnother) {
     EXPECT_EQ(flow, (std::vector<std::string>{"SCENE ThrowRace loaded", "LEVEL 1 won", "SCENE Menu loaded",
                                               "SCENE TubeRun loaded", "LEVEL 1 won"}))
         << out;
-    EXPECT_THAT(out, HasSubstr("frames of Menu\n"));
+    // The closing line names every scene the run played, the first one first.
+    EXPECT_THAT(out, HasSubstr("frames of Menu, ThrowRace, TubeRun\n"));
 }
 
 TEST(FrontDoor, WithoutAListTheMenuPlaysTheRaceForTheAskedLevels) {
