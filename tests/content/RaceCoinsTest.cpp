@@ -240,8 +240,6 @@ TEST(RaceCoins, AWonLevelsRewardIsStoredAndTheCountSurvivesARestart) {
 TEST(RaceCoins, ALostLevelKeepsTheCoinsTakenInIt) {
     test::TempDir data;
     {
-        // With this seed an opponent reaches the castle before the opponents' throws clear the idle
-        // player's island.
         Race race({.seed = 10, .dataDir = data.path()});
         CoinsAdded coins;
         race.w.StepSeconds(1);

@@ -286,7 +286,7 @@ TEST(ThrowRaceContent, AWeakerAutoplayPlaysSlowerYetTheSameForASeedAndNeverMoves
 TEST(ThrowRaceContent, TheCrownFollowsTheCompetitorFurthestAhead) {
     // The player only starts the race and watches: the opponents pass it and each other. (A tap on
     // the start screen's button within its first half second leaves the display hidden.)
-    // With this seed no opponent's throw clears the player's island first, so the race runs to the castle.
+    // The opponents' throws clear nothing for the player, so the race runs to the castle.
     Race race({.seed = 7});
     race.w.StepSeconds(1);
     race.TapWhenShown("PlayButton");
@@ -429,6 +429,96 @@ TEST(ThrowRaceContent, LevelsAfterTheFirstTakeAColourSetOnWaterGroundAndCastle) 
         bool drawn = false;
         for (size_t i = 0; i + 1 < sets.size(); ++i) drawn |= sets[i].fog == water;
         EXPECT_TRUE(drawn) << "the last colour set is never drawn";
+    }
+}
+
+// A launch that plays the level at `index`, as after that many won levels.
+void StoreLevel(const test::TempDir& data, int index) {
+    SettingsStore stored(data.path());
+    stored.SetInt("MaxPassedLevel", index);
+    stored.Save();
+}
+
+// Knocks an enemy of one life down the way a weapon does: the striker named, then a strike at one
+// of its bones.
+void KnockDown(RagdollScript& enemy, ThrowController& by) {
+    ASSERT_EQ(enemy.Lives, 1);
+    enemy.shooter = Ref<Transform>(by.transform());
+    enemy.ShootMe(enemy.Bones().front()->transform());
+    ASSERT_TRUE(enemy.GotAimed);
+}
+
+std::vector<RagdollScript*> EnemiesOn(GameObject* island) {
+    std::vector<RagdollScript*> found;
+    island->GetComponentsInChildren<RagdollScript>(found, true);
+    return found;
+}
+
+// The player who starts the race and then only watches never wins a level, however much the
+// opponents knock over on their way: they reach the castle and the level is lost.
+TEST(ThrowRaceContent, AnIdlePlayerNeverWinsALevelAndLosesItToAnOpponentReachingTheCastle) {
+    struct Case {
+        int index;
+        const char* what;
+    };
+    for (const Case& c : {Case{0, "the first level"}, Case{3, "a boss level"}, Case{10, "a heavy level"}}) {
+        SCOPED_TRACE(c.what);
+        test::TempDir data;
+        StoreLevel(data, c.index);
+        Race race({.seed = 3, .dataDir = data.path()});
+        race.w.StepSeconds(1);
+        race.TapWhenShown("PlayButton");
+        auto ended = [&] { return race.w.events().Count("GameOver") + race.w.events().Count("SectionCompleted") > 0; };
+        ASSERT_TRUE(race.StepUntil(ended, 150)) << "the level never ended";
+        race.w.StepSeconds(1.5f);
+        EXPECT_EQ(race.w.events().Count("SectionCompleted", "Player"), 0);
+        EXPECT_EQ(race.w.events().Count("GameOver", "Player"), 1);
+        EXPECT_GE(race.w.events().Count("LASTHOLE", "Opponent"), 1) << "an opponent reached the castle";
+        EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), c.index) << "the level number stays";
+    }
+}
+
+// An enemy counts down the island it stands on, whoever fells it: one felled on an island ahead
+// leaves the player's island as it was. The player's island is won when the player fells its last
+// enemy, alone or after an opponent felled some; the opponents felling all of it win nothing.
+TEST(ThrowRaceContent, ThePlayersIslandIsWonByThePlayerFellingItsLastEnemy) {
+    struct Case {
+        int byOpponent;  // enemies of the player's island an opponent fells first; -1 all of them
+        bool won;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, true}, Case{-1, false}}) {
+        SCOPED_TRACE(c.byOpponent);
+        Race race;
+        race.TapWhenShown("PlayButton");
+        race.w.Step();
+        LevelSectionSpawner& b = race.Builder();
+        ThrowController* opponent = nullptr;
+        std::vector<ThrowController*> throwers;
+        race.w->FindObjectsOfType(throwers);
+        for (ThrowController* t : throwers)
+            if (!t->IsPlayer()) opponent = t;
+        ASSERT_NE(opponent, nullptr);
+        const int hereCount = b.EnemiesPerSecion.at(0), aheadCount = b.EnemiesPerSecion.at(1);
+        ASSERT_GE(hereCount, 2);
+
+        KnockDown(*EnemiesOn(b.listSections[1].Get()).front(), *opponent);
+        EXPECT_EQ(race.w.events().Count("RAGDOLLDOWN", "Enemy"), 1);
+        EXPECT_EQ(b.EnemiesPerSecion.at(0), hereCount) << "the player's island is untouched";
+        EXPECT_EQ(b.EnemiesPerSecion.at(1), aheadCount - 1) << "one fewer to fell there";
+        EXPECT_EQ(b.enemiesDown(), 0);
+
+        std::vector<RagdollScript*> here = EnemiesOn(b.listSections[0].Get());
+        const int byOpponent = c.byOpponent < 0 ? hereCount : c.byOpponent;
+        for (int k = 0; k < byOpponent; ++k) KnockDown(*here[static_cast<size_t>(k)], *opponent);
+        EXPECT_EQ(b.EnemiesPerSecion.at(0), hereCount - byOpponent);
+        race.w.StepSeconds(0.5f);
+        // The rest fall to the player in one frame: one win.
+        for (int k = byOpponent; k < hereCount; ++k) KnockDown(*here[static_cast<size_t>(k)], race.Player());
+        EXPECT_EQ(b.EnemiesPerSecion.at(0), 0);
+        EXPECT_EQ(b.enemiesDown(), hereCount) << "the level bar shows every enemy down on the island";
+        race.w.StepSeconds(2);
+        EXPECT_EQ(race.w.events().Count("SectionCompleted", "Player"), c.won ? 1 : 0);
+        EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), c.won ? 1 : 0);
     }
 }
 

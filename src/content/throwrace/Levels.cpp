@@ -55,8 +55,8 @@ const std::vector<LevelPlan>& LevelTable() {
         // from the eleventh level on they throw at their best and the level's length sets the race.
         for (size_t i = 0; i < t.size(); ++i) {
             const float step = std::min(static_cast<float>(i) / 10.f, 1.f);
-            t[i].opponentMinVelocity = 24.f + 17.f * step;
-            t[i].opponentMaxVelocity = 40.f + 12.f * step;
+            t[i].opponentMinVelocity = 28.f + 13.f * step;
+            t[i].opponentMaxVelocity = 48.f + 4.f * step;
         }
         // Two levels keep a ground of their own whatever the colour set says.
         t[5].useGroundColor = true;

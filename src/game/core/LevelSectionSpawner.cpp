@@ -8,6 +8,9 @@
 #include "game/camera/SetColor.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/combat/ThrowController.h"
+#include "game/combat/WeaponScript.h"
+#include "game/enemies/ExlpodeMe.h"
 #include "game/enemies/RagdollScript.h"
 #include "game/ui/GUIManager.h"
 #include "navigation/NavMesh.h"
@@ -20,6 +23,26 @@ int CountEnemies(GameObject* section) {
     std::vector<RagdollScript*> found;
     section->GetComponentsInChildren<RagdollScript>(found, true);
     return static_cast<int>(found.size());
+}
+
+// Whether the player's hand felled `enemy`: its striker was the player, a weapon the player threw,
+// or a bomb set off (perhaps by another bomb) by one of those.
+bool FelledByThePlayer(const RagdollScript& enemy) {
+    Transform* by = enemy.shooter.Get();
+    for (int step = 0; by && step < 8; ++step) {
+        GameObject* root = by->Root()->gameObject();
+        if (const auto* thrower = root->GetComponent<ThrowController>()) return thrower->IsPlayer();
+        if (const auto* weapon = by->gameObject()->GetComponentInParent<WeaponScript>())
+            return weapon->throwCtrl && weapon->throwCtrl->IsPlayer();
+        if (const auto* bomb = by->gameObject()->GetComponentInParent<ExlpodeMe>()) {
+            by = bomb->setOffBy.Get();
+        } else if (const auto* other = by->gameObject()->GetComponentInParent<RagdollScript>(); other && other != &enemy) {
+            by = other->shooter.Get();
+        } else {
+            return false;
+        }
+    }
+    return false;
 }
 
 int LastLevelNum() { return MyGameManager::CurLevelNum <= 0 ? 0 : MyGameManager::CurLevelNum - 1; }
@@ -46,17 +69,37 @@ void LevelSectionSpawner::OnEvent(const LevelEvent& e) {
 
 void LevelSectionSpawner::OnEvent(const GameEvent& e) {
     if (!e.Is(events::RAGDOLLDOWN) || !e.HasValue("Enemy")) return;
+    // An enemy counts down the section it stands in, whoever felled it, so the player finds on an
+    // island only the enemies still standing there. The player's own section is won only when the
+    // player's hand fells its last enemy: the opponents share the islands, and their throws at the
+    // island they stand on win nothing for the player. A fall that names no character counts for
+    // the player's section as the player's.
+    int section = CurSectionNum;
+    bool players = true;
+    if (const RagdollScript* fell = RagdollScript::Falling()) {
+        section = SectionOf(fell->gameObject());
+        if (section < 0) return;  // it stands on no island of this level
+        players = FelledByThePlayer(*fell);
+    }
     // A section that was never built (the player ran past the last one) has nothing to count down.
-    auto it = EnemiesPerSecion.find(CurSectionNum);
+    auto it = EnemiesPerSecion.find(section);
     if (it == EnemiesPerSecion.end()) return;
+    it->second -= 1;
+    if (section != CurSectionNum) return;
     ++enemyDown;
     UpdateLevelBar();
-    it->second -= 1;
     // One completion a build: enemies counted past zero must not win the level twice.
-    if (it->second <= 0 && !completionStarted_) {
+    if (it->second <= 0 && players && !completionStarted_) {
         completionStarted_ = true;
         completion_ = StartRoutine(WaitForAndDone(1.f));
     }
+}
+
+int LevelSectionSpawner::SectionOf(const GameObject* o) const {
+    for (const Transform* t = o ? o->transform() : nullptr; t; t = t->Parent())
+        for (const auto& [copy, index] : placed_)
+            if (copy && copy->transform() == t) return index;
+    return -1;
 }
 
 Routine LevelSectionSpawner::WaitForAndDone(float _timeToWait) {
@@ -92,6 +135,7 @@ void LevelSectionSpawner::CreateNewSection(bool _showSection) {
     curLevelIndex_ = index;
     CurrentLevelData = levelsData[index];
     EnemiesPerSecion = {};
+    placed_.clear();
     // A win still pending from the level being left must not be counted for the new one.
     StopRoutine(completion_);
     completion_ = 0;
@@ -174,6 +218,7 @@ void LevelSectionSpawner::PlaceSection(int k, std::string_view key, bool byName,
     copy->transform()->SetLocalPosition({0.f, 0.f, minSpaceIsland * static_cast<float>(k)});
     copy->SetActive(show);
     EnemiesPerSecion[k] = CountEnemies(copy);
+    placed_.emplace_back(copy, k);
     listSections.emplace_back(copy);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Lays out the current level from pooled sections at every level start, counts the enemies of each
-// section down as they fall, and declares the level completed when the player's section is cleared.
+// section down as they fall, and declares the level completed when the enemies standing in the
+// player's section are all down.
 // It also tints every level after the first with a colour set.
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/GameEvent.h"
@@ -53,6 +55,9 @@ public:
     void DisableAll();
     Routine WaitForAndDone(float _timeToWait);
 
+    // The index of the section `o` stands in (itself or an ancestor placed by this build), or -1.
+    int SectionOf(const GameObject* o) const;
+
     int enemiesDown() const { return enemyDown; }
     int enemiesInLevel() const { return enemyInLevel; }
 
@@ -67,6 +72,7 @@ private:
     int enemyDown = 0;
     int enemyInLevel = 0;
     Ref<GameObject> newSection;
+    std::vector<std::pair<Ref<GameObject>, int>> placed_;  // this build's section copies and their indices
     std::vector<Ref<GameObject>> allSec;
     int curLevelIndex_ = -1;  // the table entry CurrentLevelData was copied from
     bool completionStarted_ = false;

@@ -40,12 +40,16 @@ bool ExlpodeMe::Listed(const std::string& tag) const {
 
 void ExlpodeMe::OnCollisionEnter(const Collision& collision) {
     if (!exlodeOnCollision || !collision.gameObject) return;
-    if (Listed(collision.gameObject->tag) && !bombHasExploded) Explode();
+    if (Listed(collision.gameObject->tag) && !bombHasExploded) {
+        setOffBy = collision.gameObject->transform();
+        Explode();
+    }
 }
 
 void ExlpodeMe::OnTriggerEnter(Collider* other) {
     if (!exlodeOnCollision || !other) return;
     if (Listed(other->gameObject()->tag) && !bombHasExploded) {
+        setOffBy = other->transform();
         PreapreExpl();
         Explode();
     }
@@ -102,6 +106,7 @@ void ExlpodeMe::Explode() {
                 if (detonateBombs) {
                     auto* other = rb->gameObject()->GetComponent<ExlpodeMe>();
                     if (other && !other->bombHasExploded) {
+                        other->setOffBy = setOffBy;
                         other->PreapreExpl();
                         other->Explode();
                         GameEvent::Trigger(events::PointUser);
@@ -144,6 +149,7 @@ Routine ExlpodeMe::DeactivateAfter(float seconds) {
 }
 
 void ExlpodeMe::ResetBomb() {
+    setOffBy = Ref<Transform>();
     if (!bombHasExploded) return;
     for (size_t i = 0; i < allRigidbodies.size(); ++i) {
         RigidBody* part = allRigidbodies[i].Get();

@@ -44,6 +44,9 @@ public:
     Ref<FeedbackPlayer> ResetFeedback;
 
     bool bombHasExploded = false;
+    // What set this bomb off: the object that touched it, or for a bomb set off by another, what
+    // set that one off; kept until the bomb is reset, so a knock-down can be put down to a thrower.
+    Ref<Transform> setOffBy;
 
     void Start() override;
     void OnEnable() override;

@@ -73,7 +73,11 @@ void RagdollScript::Ragdoll(bool state, RigidBody* point) {
             point->AddForce(f * -1.f * force, ForceMode::Impulse);
         }
     }
+    // A listener may knock another character down while this one is reported.
+    RagdollScript* outer = falling_;
+    falling_ = this;
     GameEvent::Trigger(events::RAGDOLLDOWN, gameObject()->tag);
+    falling_ = outer;
 }
 
 void RagdollScript::SetBombParam(Vec3 pos, float radius, float upward, float bForce) {

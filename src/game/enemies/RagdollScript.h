@@ -52,6 +52,10 @@ public:
     void ResetRagdoll();
 
     const std::vector<Ref<RigidBody>>& Bones() const { return rbs; }
+
+    // The character whose "RAGDOLLDOWN" is being delivered, so a listener can tell where it stood;
+    // null outside that delivery (an event raised by anything else names nobody).
+    static RagdollScript* Falling() { return falling_; }
     Vec3 ForceDirection() const { return forceDirection; }
 
 private:
@@ -63,6 +67,7 @@ private:
     Vec3 bombPos{0, 0, 0};
     Vec3 forceDirection{0, 0, 0};
     double graceUntil_ = 0;
+    static inline RagdollScript* falling_ = nullptr;
 };
 
 }  // namespace isle
