@@ -16,6 +16,7 @@
 #include "content/throwrace/Boss.h"
 #include "content/throwrace/Islands.h"
 #include "content/throwrace/Levels.h"
+#include "content/throwrace/OpponentPace.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "content/throwrace/Weapons.h"
 #include "engine/Button.h"
@@ -36,6 +37,7 @@
 #include "game/combat/WeaponScript.h"
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
+#include "game/core/ObjectPooler.h"
 #include "game/enemies/RagdollScript.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/BossHelper.h"
@@ -519,6 +521,34 @@ TEST(ThrowRaceContent, ThePlayersIslandIsWonByThePlayerFellingItsLastEnemy) {
         race.w.StepSeconds(2);
         EXPECT_EQ(race.w.events().Count("SectionCompleted", "Player"), c.won ? 1 : 0);
         EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), c.won ? 1 : 0);
+    }
+}
+
+// However many opponent weapons are out at once, every one throws with the strength of the level
+// being played, a copy the pool makes during the level included.
+TEST(ThrowRaceContent, EveryOpponentWeaponThrowsWithTheLevelsStrengthEvenOneMadeMidLevel) {
+    test::TempDir data;
+    StoreLevel(data, 10);
+    Race race({.dataDir = data.path()});
+    race.TapWhenShown("PlayButton");
+    race.w.Step();
+    const throwrace::LevelPlan& plan = throwrace::LevelTable()[10];
+    auto* pool = ObjectPooler::SharedInstance.Get();
+    ASSERT_NE(pool, nullptr);
+    std::vector<GameObject*> taken;
+    for (int k = 0; k < 20; ++k) {
+        GameObject* copy = pool->GetPooledObjectByName("Hammer");
+        ASSERT_NE(copy, nullptr);
+        copy->SetActive(true);
+        taken.push_back(copy);
+    }
+    for (GameObject* copy : taken) {
+        auto* weapon = copy->GetComponent<WeaponScript>();
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(copy->GetComponent<throwrace::OpponentWeapon>(), nullptr);
+        EXPECT_EQ(weapon->minVelocity, plan.opponentMinVelocity);
+        EXPECT_EQ(weapon->minVelocityStart, plan.opponentMinVelocity);
+        EXPECT_EQ(weapon->maxVelocity, plan.opponentMaxVelocity);
     }
 }
 

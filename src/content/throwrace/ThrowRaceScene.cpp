@@ -269,9 +269,9 @@ void BuildThrowRaceScene(World& world) {
         pool.parentPooledObj = Ref<Transform>(poolRoot->transform());
         for (const PrefabRef& island : IslandTemplates()) pool.itemsToPool.push_back({island, 2, true, true});
         // Enough weapons that steady play never grows the pool: a weapon is out for up to three
-        // seconds after its throw, and the player may throw every half second.
-        const auto& weapons = WeaponTemplates();
-        for (size_t i = 0; i < weapons.size(); ++i) pool.itemsToPool.push_back({weapons[i], i == 0 ? 12 : 8, true, true});
+        // seconds after its throw, the player may throw every half second, and all three opponents
+        // may draw the same kind.
+        for (const PrefabRef& weapon : WeaponTemplates()) pool.itemsToPool.push_back({weapon, 12, true, true});
         pool.itemsToPool.push_back({BombPrefab(), 2, true, true});
     });
 
