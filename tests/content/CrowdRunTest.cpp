@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "content/BuiltInScenes.h"
+#include "content/PlayerLook.h"
 #include "content/crowdrun/CrowdAutoPlayer.h"
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdRules.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Settings.h"
 #include "game/enemies/AgentMove.h"
 #include "game/ui/BotCounter.h"
+#include "game/ui/EliminateScript.h"
 #include "navigation/NavigationWorld.h"
 #include "support/TestWorld.h"
 
@@ -56,6 +59,7 @@ TEST(CrowdRun, PlaysItselfThroughTheClockAndKeepsTheLevelUnderItsOwnKey) {
     EXPECT_GE(run.w.events().Count("ELEMINATE"), 1);
     EXPECT_GE(biggest, 3) << "the autoplayer gathers a crowd";
     run.w.StepSeconds(1);
+    EXPECT_FALSE(EliminateScript::Instance()->UIPanelGO->activeSelf()) << "no countdown stands over the verdict";
     const bool won = run.w.events().Count("SectionCompleted", "Player") > 0;
     EXPECT_EQ(Settings::GetInt("MaxPassedLevel_CrowdRun", 0), won ? 1 : 0);
     EXPECT_FALSE(Settings::HasKey("MaxPassedLevel"));
@@ -76,6 +80,17 @@ void IntoPlay(CrowdRun& run) {
     run.w.Step();
 }
 
+TEST(CrowdRun, TheRankingStaysOffTheStartScreenAndShowsInPlay) {
+    CrowdRun run;
+    run.w.Step(3);
+    GameObject* ranking = run.w->Find("Ranking");
+    ASSERT_EQ(ranking, nullptr) << "hidden under the start screen";
+    IntoPlay(run);
+    ranking = run.w->Find("Ranking");
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_TRUE(ranking->activeInHierarchy());
+}
+
 TEST(CrowdRun, ThePlayerEliminatedLeavesAndTheLevelIsLostThoughTheClockRunsOut) {
     CrowdRun run;
     IntoPlay(run);
@@ -87,6 +102,7 @@ TEST(CrowdRun, ThePlayerEliminatedLeavesAndTheLevelIsLostThoughTheClockRunsOut) 
     run.w.StepSeconds(1.f);
     EXPECT_FALSE(player->activeSelf());
     EXPECT_EQ(run.w.events().Count("GameOver", "Player"), 1);
+    EXPECT_FALSE(EliminateScript::Instance()->UIPanelGO->activeSelf());
     // The clock's end afterwards wins nothing.
     run.w.StepSeconds(static_cast<float>(crowdrun::CrowdLevelTable()[0].parts * crowdrun::kPartSeconds));
     EXPECT_EQ(run.w.events().Count("SectionCompleted", "Player"), 0);
@@ -134,6 +150,46 @@ TEST(CrowdRun, ARetryAfterALossGetsAFreshClock) {
     run.w.StepSeconds(20);
     EXPECT_EQ(run.w.events().Count("SectionCompleted"), 0);
     EXPECT_EQ(run.w.events().Count("GameOver"), 0) << "the player is still in after two rounds";
+}
+
+}  // namespace
+}  // namespace isle
+
+namespace isle {
+namespace {
+
+float TopOf(Transform* t) {
+    float top = -1e9f;
+    std::vector<MeshRenderer*> parts;
+    t->gameObject()->GetComponentsInChildren<MeshRenderer>(parts);
+    for (MeshRenderer* r : parts) top = std::max(top, r->WorldBounds().max().y);
+    return top;
+}
+
+// Whatever look the player wears, the crowd count over its leader stands as clear of the hat as
+// it does of a bare head, and the crown stays above the count.
+TEST(CrowdRun, TheCountOverThePlayerClearsEveryHat) {
+    float bare = 0;
+    for (int look = 0; look < static_cast<int>(PlayerLooks().size()); ++look) {
+        SCOPED_TRACE(PlayerLooks()[look].name);
+        test::TestWorld w;
+        w.settings().SetInt(PlayerLook_PPK, look);
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        ASSERT_TRUE(registry.Build(crowdrun::kSceneName, w.world()));
+        w.Step();
+        Transform* leader = w->FindWithTag("Player")->transform();
+        Transform* count = leader->Find("Overhead")->Find("Count");
+        Transform* crown = leader->Find("Overhead")->Find("Crown");
+        Transform* hat = leader->Find("Hat");
+        const float clearance = count->Position().y - TopOf(hat ? hat : leader->Find("Head"));
+        if (look == 0) {
+            ASSERT_EQ(hat, nullptr) << "the first look is bare-headed";
+            bare = clearance;
+        }
+        EXPECT_GE(clearance, bare - 1e-3f);
+        EXPECT_GT(crown->Position().y, count->Position().y);
+    }
 }
 
 }  // namespace

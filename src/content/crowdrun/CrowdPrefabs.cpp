@@ -106,8 +106,10 @@ GameObject* Leader(World& world, std::string name, std::string tag, MaterialRef 
     Shape(*go, "Body", Mesh::Capsule(), look, {0, 1, 0}, {1.f, 0.9f, 1.f});
     Shape(*go, "Head", Mesh::Sphere(), look, {0, 2.1f, 0}, {0.7f, 0.7f, 0.7f});
     Shape(*go, "Ring", Mesh::Cylinder(), look, {0, 0.02f, 0}, {1.8f, 0.02f, 1.8f});
-    TextLabel* count = HeadLabel(*go, "Count", {0, 3.0f, 0}, "0", 64, Color::White());
-    GameObject* crown = Shape(*go, "Crown", Mesh::Cylinder(), L().crown, {0, 3.7f, 0}, {0.6f, 0.2f, 0.6f});
+    // What floats over the head, lifted as one over a hat.
+    GameObject* overhead = Child(*go, "Overhead");
+    TextLabel* count = HeadLabel(*overhead, "Count", {0, 3.0f, 0}, "0", 64, Color::White());
+    GameObject* crown = Shape(*overhead, "Crown", Mesh::Cylinder(), L().crown, {0, 3.7f, 0}, {0.6f, 0.2f, 0.6f});
     go->AddComponent<BotCounter>([&](BotCounter& c) {
         c.uiBots = count;
         c.PlayerID = plName;
@@ -173,7 +175,7 @@ GameObject* BuildArena(World& world, int index, const CrowdLevel& level, std::ve
 
 GameObject* BuildPlayerLeader(World& world) {
     GameObject* go = Leader(world, "Player", "Player", PlayerCloth(L().player), kPlayerId, 1);
-    PutOnHat(*go, {0, 2.4f, 0}, 0.72f);
+    PutOnHat(*go, {0, 2.4f, 0}, 0.72f, go->transform()->Find("Overhead"));
     go->AddComponent<NavMeshAgent>([](NavMeshAgent& a) {
         // Walked by the finger, not by the crowd: the agent only keeps it out of walls and obstacles.
         a.updateRotation = false;

@@ -74,16 +74,23 @@ void CrowdLevelSetup::OnEvent(const GameEvent& e) {
         // The clock and the countdowns of a lost attempt would otherwise run on into the retry and
         // end it, or eliminate someone of it, at the old attempt's times.
         if (timer) timer->StopAllRoutines();
-        if (EliminateScript* elim = EliminateScript::Instance()) elim->StopAllRoutines();
+        if (EliminateScript* elim = EliminateScript::Instance()) {
+            elim->StopAllRoutines();
+            if (elim->UIPanelGO) elim->UIPanelGO->SetActive(false);
+        }
     } else if (e.Is(events::SectionCreated)) {
         BuildField();
+        if (ranking) ranking->SetActive(false);
     } else if (e.Is(events::SectionStart)) {
         playing_ = true;
+        if (ranking) ranking->SetActive(true);
         const CrowdLevel& l = CrowdLevelTable()[level_];
         float time = static_cast<float>(l.parts * kPartSeconds);
         if (l.drops > 0) StartRoutine(Drops(l.drops, time / static_cast<float>(l.drops + 1), build_));
     } else if (e.Is(events::SectionCompleted) || e.Is(events::GameOver)) {
         playing_ = false;
+        // The last round's countdown has run out: its panel would stand at 00:00 over the verdict.
+        if (EliminateScript* elim = EliminateScript::Instance(); elim && elim->UIPanelGO) elim->UIPanelGO->SetActive(false);
     }
 }
 
@@ -178,7 +185,7 @@ void CrowdLevelSetup::BuildField() {
             if (b) gui->UpdateHealthBar(0, 0, 1, b->PlayerID);
         gui->HealthBars = bars;
     }
-    if (RankingManager* ranking = RankingManager::Instance()) ranking->ResetPlayers();
+    if (RankingManager* rm = RankingManager::Instance()) rm->ResetPlayers();
 
     const Vec3 start = player ? player->transform()->Position() : Vec3(0, 0, -l.arenaHalf * 0.55f);
     for (int i = 0; i < l.bots; ++i) {

@@ -61,6 +61,9 @@ public:
     Ref<ProgressBarWidget> playerBar;
     std::vector<Ref<ProgressBarWidget>> rivalBars;
     Ref<TimerWithProgress> timer;
+    // The ranking's rows, kept off the start screen (under its title on a tall screen, and all at
+    // nought before play) and shown once play starts.
+    Ref<GameObject> ranking;
     std::vector<std::vector<Ref<Transform>>> levelPoints;  // per level
     Ref<Transform> botsRoot;
 

@@ -186,6 +186,7 @@ void BuildCrowdRunScene(World& world) {
         s.playerBar = playerBar;
         s.rivalBars = rivalBars;
         s.timer = timer;
+        s.ranking = list;
         s.levelPoints = points;
         s.botsRoot = botsRoot->transform();
     });
