@@ -95,14 +95,26 @@ void Animator::Bind() {
     time_ = 0;
     if (!bound_) return;
     if (!bound_->states.empty()) Enter(bound_->DefaultStateIndex(), 0);
-    for (auto& p : bound_->parameters) params_.push_back({p.name, StringToHash(p.name), p.type, p.defaultValue});
+    for (auto& p : bound_->parameters)
+        params_.push_back({p.name, StringToHash(p.name), p.type, p.defaultValue, p.defaultValue});
     // Parameters named only by transitions are made too, so content need not list each one.
     for (auto& t : bound_->transitions)
         for (auto& c : t.conditions) {
             if (c.kind == AnimatorConditionKind::ClipEnd || FindParam(c.parameter)) continue;
             auto type = c.kind == AnimatorConditionKind::Trigger ? AnimatorParameterType::Trigger : AnimatorParameterType::Bool;
-            params_.push_back({c.parameter, StringToHash(c.parameter), type, 0});
+            params_.push_back({c.parameter, StringToHash(c.parameter), type, 0, 0});
         }
+    // Room for the most events a step can pass, so firing them grows nothing in play.
+    size_t most = 0;
+    for (auto& s : bound_->states) most = std::max(most, s.events.size());
+    eventScratch_.reserve(most * 2);
+}
+
+void Animator::Restart() {
+    state_ = -1;
+    time_ = 0;
+    if (!bound_->states.empty()) Enter(bound_->DefaultStateIndex(), 0);
+    for (auto& p : params_) p.value = p.initial;
 }
 
 void Animator::Warn(std::string_view what, std::string_view name) const {
@@ -341,8 +353,8 @@ void Animator::OnEnable() {
     // A reused (pooled) character starts again from its default state.
     if (resetOnEnable_) {
         resetOnEnable_ = false;
-        bound_ = nullptr;
-        Bind();
+        if (bound_ && bound_ == controller) Restart();  // the same controller: its parameters stay made
+        else Bind();
     }
 }
 

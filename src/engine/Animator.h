@@ -147,8 +147,10 @@ private:
         int hash;
         AnimatorParameterType type;
         float value;
+        float initial;  // its value when the animator starts again
     };
     void Bind();
+    void Restart();
     Param* FindParam(std::string_view name, AnimatorParameterType type, bool warn);
     Param* FindParam(int id, AnimatorParameterType type, bool warn);
     const Param* FindParam(std::string_view name) const;

@@ -20,7 +20,13 @@ class ParticleSystem;
 
 class RenderScene : public WorldSystem {
 public:
-    explicit RenderScene(World& w) : WorldSystem(w) {}
+    // Room for a busy level from the start, so a trail or effect switched on in play grows nothing.
+    explicit RenderScene(World& w) : WorldSystem(w) {
+        cameras_.reserve(8);
+        renderers_.reserve(1024);
+        particles_.reserve(64);
+        trails_.reserve(64);
+    }
 
     // Enabled cameras in the order they were enabled.
     const std::vector<Camera*>& Cameras() const { return cameras_; }

@@ -2,18 +2,24 @@
 
 namespace isle {
 
+// Each record is made in place, without filling the room its texts do not use.
 void GameEvent::Trigger(GameEventId newName) {
-    const GameEvent e{newName, std::nullopt, Vec3(0, 0, 0)};
+    GameEvent e;
+    e.EventName = newName;
     EventRaise(e);
 }
 
 void GameEvent::Trigger(GameEventId newName, std::string_view newValue) {
-    const GameEvent e{newName, std::optional<EventText>(std::in_place, newValue), Vec3(0, 0, 0)};
+    GameEvent e;
+    e.EventName = newName;
+    e.EventValue.emplace(newValue);
     EventRaise(e);
 }
 
 void GameEvent::Trigger(GameEventId newName, const Vec3& newPos) {
-    const GameEvent e{newName, std::nullopt, newPos};
+    GameEvent e;
+    e.EventName = newName;
+    e.EventPos = newPos;
     EventRaise(e);
 }
 

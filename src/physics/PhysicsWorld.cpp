@@ -244,6 +244,7 @@ struct PhysicsWorld::Impl {
         exits.reserve(128);
         enters.reserve(128);
         triggerHits.reserve(256);
+        retired.reserve(32);
         dyn.setGravity(btVector3(0, 0, 0));  // gravity is applied per body, in two halves (see Step)
         dyn.setForceUpdateAllAabbs(false);
         dyn.getPairCache()->setOverlapFilterCallback(&filter);
@@ -293,6 +294,7 @@ struct PhysicsWorld::Impl {
             rec = std::make_unique<BodyRecord>();
             rec->owner = b;
             rec->proxy.body = rec.get();
+            rec->solids.reserve(8);  // its first rebuild, in play perhaps, grows nothing
             rec->compound = std::make_unique<btCompoundShape>();
             btRigidBody::btRigidBodyConstructionInfo info(std::max(b->mass, 1e-4f), nullptr, rec->compound.get(),
                                                           btVector3(1, 1, 1));

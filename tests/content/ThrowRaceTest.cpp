@@ -694,16 +694,23 @@ TEST(ThrowRaceBoss, HitsInQuickSuccessionShowAComboAndFeverStepsLightTheRow) {
     race.TapWhenShown("PlayButton");
     race.w.Step();
     Transform* box = b.Menu().ComboBoxPanel->transform();
-    const int before = box->ChildCount();
+    // Labels are kept hidden between combos: the ones on show are the active ones.
+    auto shown = [&] {
+        std::vector<TextLabel*> on;
+        for (Transform* c : box->Children())
+            if (c->gameObject()->activeSelf()) on.push_back(c->gameObject()->GetComponent<TextLabel>());
+        return on;
+    };
+    EXPECT_TRUE(shown().empty());
     GameEvent::Trigger("PointUser");
     race.w.StepSeconds(0.5f);
-    EXPECT_EQ(box->ChildCount(), before) << "one hit is no combo";
+    EXPECT_TRUE(shown().empty()) << "one hit is no combo";
     GameEvent::Trigger("PointUser");
     race.w.Step();
-    ASSERT_EQ(box->ChildCount(), before + 1);
-    EXPECT_EQ(box->GetChild(before)->gameObject()->GetComponent<TextLabel>()->text, "COMBO x2");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0]->text, "COMBO x2");
     race.w.StepSeconds(1.5f);
-    EXPECT_EQ(box->ChildCount(), before) << "the label goes when its clip ends";
+    EXPECT_TRUE(shown().empty()) << "the label goes when its clip ends";
 
     for (int i = 0; i < 2; ++i) GameEvent::Trigger("FEVERUPDATE");
     int lit = 0;

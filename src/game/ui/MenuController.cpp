@@ -170,6 +170,29 @@ void MenuController::BossSetName(const std::string& _BossName) {
 
 // ---------------------------------------------------------------- combo and fever
 
+MenuController::ComboLabel* MenuController::FreeComboLabel() {
+    std::erase_if(comboLabels_, [](const ComboLabel& c) { return !c.object; });  // gone with their panel
+    for (auto& c : comboLabels_)
+        if (!c.object->activeSelf() && c.object->transform()->Parent() == ComboBoxPanel->transform()) return &c;
+    return &MakeComboLabel();
+}
+
+MenuController::ComboLabel& MenuController::MakeComboLabel() {
+    if (comboLabels_.empty()) comboLabels_.reserve(kComboLabelsMade * 2);
+    GameObject* made = prebafComboTxt->Instantiate(ComboBoxPanel->transform());
+    ComboLabel c{Ref<GameObject>(made), made->transform()->LocalPosition(), made->transform()->LocalRotation(), {}, 0};
+    if (auto* label = made->GetComponent<TextLabel>()) c.text = label->text;
+    comboLabels_.push_back(std::move(c));
+    return comboLabels_.back();
+}
+
+// A few labels wait, hidden, from the start: a burst of hits in play makes none.
+void MenuController::Start() {
+    if (!prebafComboTxt || !ComboBoxPanel) return;
+    for (int i = 0; i < kComboLabelsMade; ++i) MakeComboLabel().object->SetActive(false);
+}
+
+// Labels are kept and shown again rather than made for each combo: a burst of hits makes no objects.
 void MenuController::ShowCombo(const std::string& _text, int /*scoreEarned*/) {
     if (!prebafComboTxt || !ComboBoxPanel) {
         Debug::LogError("Please set the prebafComboTxt and ComboBoxPanel parameters");
@@ -179,12 +202,16 @@ void MenuController::ShowCombo(const std::string& _text, int /*scoreEarned*/) {
     RandomSource& random = EffectsRandom::Labels();
     const int x = random.Range(-120, 120);
     const int y = random.Range(-220, 220);
-    GameObject* combo = prebafComboTxt->Instantiate(ComboBoxPanel->transform());
+    ComboLabel& slot = *FreeComboLabel();
+    GameObject* combo = slot.object.Get();
     Transform* t = combo->transform();
-    t->SetLocalPosition({static_cast<float>(x), static_cast<float>(y), t->LocalPosition().z});
+    Tweens::Kill(t);
+    t->SetLocalRotation(slot.rotation);
+    t->SetLocalPosition({static_cast<float>(x), static_cast<float>(y), slot.position.z});
+    combo->SetActive(true);  // its animator starts again from the first state
     if (auto* label = combo->GetComponent<TextLabel>()) {
         label->color = random.ColorHSV(0, 1, 1, 1, 0.5f, 1);
-        if (!_text.empty()) label->SetText(_text);
+        label->text = _text.empty() ? slot.text : _text;  // into the room the label already has
         if (random.Range(0, 2) == 1) Tweens::ShakeRotation(label->transform(), 0.5f, 90, 10, 90, true);
     }
     float life = 0.5f;
@@ -192,7 +219,13 @@ void MenuController::ShowCombo(const std::string& _text, int /*scoreEarned*/) {
         const float clip = animator->GetCurrentClipLength();
         if (clip > 0) life = clip;
     }
-    World::Require().Destroy(combo, life);
+    slot.hideAt = Time::GameTime() + life;
+}
+
+void MenuController::Update() {
+    const double now = Time::GameTime();
+    for (auto& c : comboLabels_)
+        if (c.object && c.object->activeSelf() && now + 1e-6 >= c.hideAt) c.object->SetActive(false);
 }
 
 void MenuController::UpdateFever() {

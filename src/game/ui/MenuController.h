@@ -99,7 +99,25 @@ public:
     int numOfActive = 0;
     bool goToNextLevel = false;
 
+protected:
+    void Start() override;
+    void Update() override;
+
 private:
+    // A combo label made once and shown again: where the template put it, its own text, and when
+    // the showing in progress ends.
+    struct ComboLabel {
+        Ref<GameObject> object;
+        Vec3 position;
+        Quat rotation;
+        std::string text;
+        double hideAt = 0;
+    };
+    ComboLabel* FreeComboLabel();
+    ComboLabel& MakeComboLabel();
+    static constexpr int kComboLabelsMade = 4;
+    std::vector<ComboLabel> comboLabels_;
+
     static bool IsOn(const Ref<GameObject>& go) { return go && go->activeSelf(); }
     void Show(float time, const Ref<GameObject>& go, const Ref<CanvasGroup>& grp, std::function<void()> then = {},
               float delay = 0);

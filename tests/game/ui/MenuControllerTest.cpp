@@ -202,11 +202,13 @@ TEST(MenuController, ComboLabelKeepsTheTemplateTextWhenGivenNoneAndGoesAway) {
         root.AddComponent<TextLabel>()->SetText("NICE!");
         root.transform()->SetLocalPosition({0, 0, 5});
     });
-    for (const char* text : {"", "PERFECT"}) {
+    // The last row shows the label again after it carried another text.
+    for (const char* text : {"", "PERFECT", ""}) {
         s.menu->ShowCombo(text, 10);
         Transform* box = s.menu->ComboBoxPanel->transform();
         ASSERT_EQ(box->ChildCount(), 1);
         Transform* combo = box->GetChild(0);
+        EXPECT_TRUE(combo->gameObject()->activeSelf());
         EXPECT_EQ(combo->gameObject()->GetComponent<TextLabel>()->text, *text ? text : "NICE!");
         Vec3 p = combo->LocalPosition();
         EXPECT_GE(p.x, -120);
@@ -215,7 +217,29 @@ TEST(MenuController, ComboLabelKeepsTheTemplateTextWhenGivenNoneAndGoesAway) {
         EXPECT_LT(p.y, 220);
         EXPECT_FLOAT_EQ(p.z, 5);
         s.w.StepSeconds(0.6f);
-        EXPECT_EQ(box->ChildCount(), 0);
+        EXPECT_FALSE(combo->gameObject()->activeSelf());
+    }
+}
+
+TEST(MenuController, ABurstOfCombosShowsOneLabelEachAndMakesNoMoreOnceTheyAreGone) {
+    MenuScene s;
+    s.menu->ComboBoxPanel = s.w.Create("ComboBox");
+    s.menu->prebafComboTxt = MakePrefab("Combo", [](GameObject& root) { root.AddComponent<TextLabel>(); });
+    Transform* box = s.menu->ComboBoxPanel->transform();
+    auto shown = [&] {
+        int n = 0;
+        for (Transform* c : box->Children()) n += c->gameObject()->activeSelf();
+        return n;
+    };
+    for (int burst = 0; burst < 3; ++burst) {
+        for (int i = 0; i < 3; ++i) {
+            s.menu->ShowCombo("COMBO x" + std::to_string(i + 2), 1);
+            s.w.Step();
+        }
+        EXPECT_EQ(shown(), 3);
+        EXPECT_EQ(box->ChildCount(), 3);  // the same three labels every burst
+        s.w.StepSeconds(0.6f);
+        EXPECT_EQ(shown(), 0);
     }
 }
 
