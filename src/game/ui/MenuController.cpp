@@ -228,6 +228,21 @@ void MenuController::Update() {
         if (c.object && c.object->activeSelf() && now + 1e-6 >= c.hideAt) c.object->SetActive(false);
 }
 
+namespace {
+struct FeverNotice : WorldSystem {
+    using WorldSystem::WorldSystem;
+    ActionList listeners;
+};
+}  // namespace
+
+ActionList& MenuController::OnFeverReached() {
+    if (World* w = World::Current()) return w->GetSystem<FeverNotice>().listeners;
+    // Outside any scene nothing is raised: what is added here is dropped at the next ask.
+    static ActionList none;
+    none.RemoveAllListeners();
+    return none;
+}
+
 void MenuController::UpdateFever() {
     for (auto& mark : feverProgress) {
         if (mark && !mark->activeSelf()) {
@@ -238,7 +253,7 @@ void MenuController::UpdateFever() {
     }
     if (numOfActive == 3) {
         numOfActive = 4;
-        OnFeverReached.Invoke();
+        world().GetSystem<FeverNotice>().listeners.Invoke();
     }
 }
 

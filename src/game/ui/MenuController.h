@@ -20,8 +20,9 @@ namespace isle {
 
 class MenuController : public SceneSingleton<MenuController> {
 public:
-    // Raised once when the third fever mark lights; one for the whole program.
-    static inline ActionList OnFeverReached;
+    // Raised once when the third fever mark lights. One a scene, gone with it: a listener of a
+    // scene that was left is never called from the next one.
+    static ActionList& OnFeverReached();
 
     // --- scene fields ---
     Ref<GameObject> startMenu;

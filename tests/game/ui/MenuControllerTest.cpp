@@ -175,6 +175,23 @@ TEST(MenuController, LabelsAndLevelProgress) {
     EXPECT_FLOAT_EQ(scale.x, 1.f);
 }
 
+// A listener added in one scene is gone with it: the next scene's fever does not call it.
+TEST(MenuController, TheFeverNotificationOfASceneLeftIsNotRaisedByTheNext) {
+    int reachedInLeftScene = 0;
+    {
+        MenuScene left;
+        MenuController::OnFeverReached().AddListener([&] { ++reachedInLeftScene; });
+    }
+    MenuScene next;
+    for (int i = 0; i < 3; ++i) next.menu->feverProgress.push_back(next.w.Create("Mark" + std::to_string(i)));
+    for (auto& mark : next.menu->feverProgress) mark->SetActive(false);
+    int reached = 0;
+    MenuController::OnFeverReached().AddListener([&] { ++reached; });
+    for (int i = 0; i < 3; ++i) next.menu->UpdateFever();
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(reachedInLeftScene, 0);
+}
+
 TEST(MenuController, ThirdFeverMarkRaisesTheNotificationOnce) {
     MenuScene s;
     for (int i = 0; i < 3; ++i) {
@@ -183,9 +200,9 @@ TEST(MenuController, ThirdFeverMarkRaisesTheNotificationOnce) {
         s.menu->feverProgress.push_back(mark);
     }
     int reached = 0;
-    auto id = MenuController::OnFeverReached.AddListener([&] { ++reached; });
+    auto id = MenuController::OnFeverReached().AddListener([&] { ++reached; });
     for (int i = 0; i < 4; ++i) s.menu->UpdateFever();
-    MenuController::OnFeverReached.RemoveListener(id);
+    MenuController::OnFeverReached().RemoveListener(id);
     EXPECT_EQ(reached, 1);
     for (auto& mark : s.menu->feverProgress) EXPECT_TRUE(mark->activeSelf());
 
