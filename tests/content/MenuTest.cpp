@@ -361,6 +361,27 @@ TEST(Menu, EachModeIsNamedTheSameOnItsCardItsLoadingScreenAndItsStartScreen) {
     }
 }
 
+// The looks panel shows the figure from the front: it turns to and fro, its face always towards
+// the camera, also after another look is chosen.
+TEST(Menu, TheLooksPreviewFacesThePlayer) {
+    Menu m;
+    m.Tap(m.door().looksButton.Get());
+    const Vec3 eye = m.w->Find("Main Camera")->transform()->Position();
+    float least = 1;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame == 200) m.Tap(m.door().lookButtons[2].Get());
+        m.w.Step();
+        ASSERT_TRUE(m.door().preview);
+        Transform* figure = m.door().preview->transform();
+        Vec3 toEye = eye - figure->Position();
+        toEye.y = 0;
+        Vec3 facing = figure->Forward();
+        facing.y = 0;
+        least = std::min(least, glm::dot(glm::normalize(facing), glm::normalize(toEye)));
+    }
+    EXPECT_GT(least, std::cos(glm::radians(40.f)));
+}
+
 TEST(Menu, DamagedOrMissingSettingsFallBackToTheDefaults) {
     Menu m({}, [](SettingsStore& s) {
         s.SetString(PlayerLook_PPK, "red");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "content/LevelSounds.h"
 #include "content/PlayerLook.h"
@@ -184,9 +185,9 @@ void FrontDoor::ShowLook() {
     for (size_t i = 0; i < lookFrames.size(); ++i)
         if (lookFrames[i]) lookFrames[i]->SetActive(static_cast<int>(i) == look);
     if (!previewSpot) return;
-    float turned = 160;  // facing the camera, a little turned
+    float swung = 0;
     if (preview) {
-        turned = preview->transform()->LocalEulerAngles().y;
+        if (auto* t = preview->GetComponent<Turntable>()) swung = t->seconds;
         World::Require().Destroy(preview.Get());
     }
     throwrace::ThrowerParts parts = throwrace::BuildThrowerFigure("LookPreview", "Untagged", previewSpot->Position(),
@@ -194,8 +195,8 @@ void FrontDoor::ShowLook() {
     PutOnHat(*parts.head->gameObject(), {0, 0.2f, 0}, 0.46f, ChosenLook(), nullptr);
     parts.root->transform()->SetParent(previewSpot.Get());
     parts.root->transform()->SetLocalPosition({0, 0, 0});
-    parts.root->transform()->SetLocalEulerAngles({0, turned, 0});
-    parts.root->AddComponent<Turntable>();
+    auto* turntable = parts.root->AddComponent<Turntable>([&](Turntable& t) { t.seconds = swung; });
+    parts.root->transform()->SetLocalEulerAngles({0, turntable->frontYaw, 0});
     preview = parts.root;
 }
 
@@ -232,9 +233,9 @@ void SliderDrag::Update() {
 }
 
 void Turntable::Update() {
-    Transform* t = transform();
-    Vec3 e = t->LocalEulerAngles();
-    t->SetLocalEulerAngles({e.x, std::fmod(e.y + degreesPerSecond * Time::DeltaTime(), 360.f), e.z});
+    seconds = std::fmod(seconds + Time::DeltaTime(), secondsPerSwing);
+    const float swing = swingDegrees * std::sin(seconds / secondsPerSwing * 2 * std::numbers::pi_v<float>);
+    transform()->SetLocalEulerAngles({0, frontYaw + swing, 0});
 }
 
 // ---------------------------------------------------------------- the scene

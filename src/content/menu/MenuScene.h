@@ -124,10 +124,14 @@ private:
     bool held_ = false;  // the press began on the bar
 };
 
-// Turns its object slowly about the vertical, a figure on a stand.
+// Turns its object to and fro about the vertical, its front always towards the camera: a figure
+// on a stand, shown off from the front and a little from either side.
 class Turntable : public Component {
 public:
-    float degreesPerSecond = 35;
+    float frontYaw = 180;     // degrees: the figure's face towards the menu's camera
+    float swingDegrees = 30;  // either side of the front
+    float secondsPerSwing = 5;
+    float seconds = 0;        // into the swing; a new figure takes the old one's, so the turn runs on
     void Update() override;
 };
 
