@@ -382,6 +382,40 @@ TEST(Menu, TheLooksPreviewFacesThePlayer) {
     EXPECT_GT(least, std::cos(glm::radians(40.f)));
 }
 
+// Letters the game font cannot draw are not taken into the name, and the panel says so; accented
+// Latin letters are kept as typed.
+TEST(Menu, TheNameFieldKeepsOnlyWhatTheGameCanShowAndSaysSo) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+        bool noted;
+    };
+    for (Case c : {Case{"Zo\xC3\xAB \xC3\x91" "and\xC3\xBA", "Zo\xC3\xAB \xC3\x91" "and\xC3\xBA", false},
+                   Case{"Ann \xE6\x97\xA5\xE6\x9C\xAC", "Ann ", true}, Case{"\xF0\x9F\x98\x80" "Bo", "Bo", true}}) {
+        SCOPED_TRACE(c.kept);
+        Menu m;
+        m.Tap(m.door().settingsButton.Get());
+        FrontDoor& d = m.door();
+        m.Tap(d.nameField.Get());
+        m.w.Step();
+        for (int i = 0; i < 6; ++i) {
+            m.w.Key(Key::Backspace, true);
+            m.w.Step();
+            m.w.Key(Key::Backspace, false);
+            m.w.Step();
+        }
+        m.w->GetSystem<GuiSystem>().TypeText(c.typed);
+        m.w.Step();
+        EXPECT_EQ(d.nameField->text, c.kept);
+        EXPECT_EQ(!d.nameNote->text.empty(), c.noted);
+        m.w.Key(Key::Return, true);
+        m.w.Step();
+        m.w.Key(Key::Return, false);
+        m.w.Step();
+        EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), c.kept);
+    }
+}
+
 TEST(Menu, DamagedOrMissingSettingsFallBackToTheDefaults) {
     Menu m({}, [](SettingsStore& s) {
         s.SetString(PlayerLook_PPK, "red");

@@ -34,6 +34,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/MenuController.h"
 #include "game/ui/NameChange.h"
+#include "game/ui/TextFit.h"
 #include "game/ui/PanelFade.h"
 
 namespace isle::menu {
@@ -348,6 +349,16 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     field->onEndEdit.AddListener([](const std::string&) {
         if (FrontDoor* d = FrontDoor::Instance(); d && d->name) d->name->SetName();
     });
+    // The field keeps only what the game can show, and says so when it leaves something out.
+    door.nameNote = Label(*settings, "NameNote", "", {0.5f, 0.5f}, {0, 218}, {480, 30}, 20, Color(1, 0.85f, 0.4f));
+    field->onValueChanged.AddListener([](const std::string& now) {
+        FrontDoor* d = FrontDoor::Instance();
+        if (!d || !d->nameField) return;
+        const std::string kept = DrawableText(now);
+        if (kept == now) return;
+        d->nameField->SetTextWithoutNotify(kept);
+        if (d->nameNote) d->nameNote->SetText("Letters the game cannot show were left out");
+    });
 
     door.soundButton = MakeButton(*settings, "SoundButton", "SOUND: ON", colors::Continue, {0.5f, 0.5f}, {0, 150}, {400, 86}, 38);
     door.soundLabel = door.soundButton->transform()->Find("Text")->GetComponent<TextLabel>();
@@ -378,6 +389,7 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     door.settingsBack = MakeButton(*settings, "SettingsBack", "BACK", colors::Play, {0.5f, 0.5f}, {0, -400}, {320, 100}, 44);
     OnTap(door.settingsBack.Get(), [](FrontDoor& d) {
         if (d.nameField && d.nameField->isFocused()) d.nameField->EndEdit();
+        if (d.nameNote) d.nameNote->SetText("");
         if (d.menu) d.menu->HideSettingsMenu();
     });
 

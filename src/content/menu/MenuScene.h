@@ -63,6 +63,7 @@ public:
 
     // settings panel
     Ref<InputField> nameField;
+    Ref<TextLabel> nameNote;  // says when typed letters the game cannot show were left out
     Ref<NameChange> name;
     Ref<Button> soundButton;
     Ref<TextLabel> soundLabel;

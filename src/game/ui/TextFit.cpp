@@ -61,6 +61,20 @@ std::string FitText(std::string_view text, float width, float fontSize) {
     return std::string(text.substr(0, end)) + "...";
 }
 
+std::string DrawableText(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = CharLength(text, i);
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // One byte: ASCII from the blank on; two bytes from 0xC2 0xA0 to 0xC3 0xBF: the rest of Latin-1.
+        const bool drawable = n == 1 ? c >= 32 && c < 127
+                                     : n == 2 && (c == 0xC3 || (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0xA0));
+        if (drawable) out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 void SetFittedText(TextLabel& label, std::string_view text) {
     const RectTransform* rt = label.gameObject()->GetComponent<RectTransform>();
     label.wordWrap = false;

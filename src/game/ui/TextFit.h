@@ -17,5 +17,8 @@ float TextWidth(std::string_view text, float fontSize);
 std::string FitText(std::string_view text, float width, float fontSize);
 // Shows `text` on a screen label on one line, cut to the label's width.
 void SetFittedText(TextLabel& label, std::string_view text);
+// `text` without the characters the game font cannot draw (it draws Latin-1: plain and accented
+// Latin letters, digits and signs; others would show as '?').
+std::string DrawableText(std::string_view text);
 
 }  // namespace isle
