@@ -47,6 +47,7 @@
 #include "game/ui/GuiHelper.h"
 #include "game/ui/MenuController.h"
 #include "physics/Physics.h"
+#include "support/SceneWorld.h"
 #include "support/TestWorld.h"
 #include "tween/Tween.h"
 
@@ -56,30 +57,8 @@ namespace {
 using ::testing::Contains;
 
 // A launch of the race: the scene built as the game builds it, played through the pointer.
-struct Race {
-    test::TestWorld w;
-    explicit Race(test::TestWorldOptions o = {}) : w(o) {
-        SceneRegistry registry;
-        RegisterBuiltInScenes(registry);
-        EXPECT_TRUE(registry.Build(throwrace::kSceneName, w.world()));
-    }
-
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            w.Step();
-        }
-        return done();
-    }
-    static bool Shown(GameObject* go) {
-        return go && go->activeInHierarchy() && CanvasGroup::EffectiveAlpha(go) >= 0.99f;
-    }
-    GameObject* Button(std::string_view name) { return w->Find(name); }
-    // Waits until the button's screen has faded in, then taps it.
-    void TapWhenShown(std::string_view name) {
-        ASSERT_TRUE(StepUntil([&] { return Shown(Button(name)); }, 5)) << name << " never came up";
-        w.Tap(Button(name)->GetComponent<RectTransform>()->ScreenRect().center());
-    }
+struct Race : test::SceneWorld {
+    explicit Race(test::TestWorldOptions o = {}) : SceneWorld(throwrace::kSceneName, std::move(o)) {}
     ThrowController& Player() { return *w->FindWithTag("Player")->GetComponent<ThrowController>(); }
     LevelSectionSpawner& Builder() { return *LevelSectionSpawner::Instance(); }
 };

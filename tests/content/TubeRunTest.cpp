@@ -16,6 +16,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
 #include "engine/Settings.h"
+#include "engine/TextLabel.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
@@ -25,31 +26,13 @@
 #include "game/runner/PlayerMove.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/RankingManager.h"
-#include "support/TestWorld.h"
+#include "support/SceneWorld.h"
 
 namespace isle {
 namespace {
 
-struct TubeRun {
-    test::TestWorld w;
-    SceneRegistry registry;
-    explicit TubeRun(test::TestWorldOptions o = {}, bool autoplay = false) : w(o) {
-        RegisterBuiltInScenes(registry);
-        EXPECT_TRUE(registry.Build(tuberun::kSceneName, w.world()));
-        if (autoplay) registry.Find(tuberun::kSceneName)->autoplay(w.world());
-    }
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            w.Step();
-        }
-        return done();
-    }
-    static bool Shown(GameObject* go) { return go && go->activeInHierarchy() && CanvasGroup::EffectiveAlpha(go) >= 0.99f; }
-    void TapWhenShown(std::string_view name) {
-        ASSERT_TRUE(StepUntil([&] { return Shown(w->Find(name)); }, 5)) << name << " never came up";
-        w.Tap(w->Find(name)->GetComponent<RectTransform>()->ScreenRect().center());
-    }
+struct TubeRun : test::SceneWorld {
+    explicit TubeRun(test::TestWorldOptions o = {}, bool autoplay = false) : SceneWorld(tuberun::kSceneName, std::move(o), autoplay) {}
     GameObject* Runner(std::string_view name) { return w->Find(name); }
     PlayerAddNewTube& Stack() { return *Runner("Player")->GetComponent<PlayerAddNewTube>(); }
     float PlayerZ() { return Runner("Player")->transform()->Position().z; }
@@ -149,9 +132,9 @@ TEST(TubeRunContent, TheAutoplayReadsEachObstacleOnceEvenAfterOneOfTheSameHeight
 }
 
 TEST(TubeRunContent, TheIdleSkillStartsTheRaceAndNeverStacks) {
-    TubeRun s;
+    TubeRun s({}, true);
+    // Before the first frame: the autoplayer reads its skill when it starts.
     s.w->GetSystem<autoplay::AutoplaySkill>().Use("idle", 1);
-    s.registry.Find(tuberun::kSceneName)->autoplay(s.w.world());
     ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("SectionStart") > 0; }, 10));
     ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("GameOver", "Player") > 0; }, 20));
     EXPECT_EQ(s.w.events().Count("ADDTUBE", "Player"), 0);
