@@ -13,6 +13,7 @@
 #include "content/tuberun/TubeAutoPlayer.h"
 #include "content/tuberun/TubeRunScene.h"
 #include "content/tuberun/Track.h"
+#include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
 #include "engine/Settings.h"
@@ -129,6 +130,27 @@ TEST(TubeRunContent, TheAutoplayReadsEachObstacleOnceEvenAfterOneOfTheSameHeight
     ASSERT_GE(needThree, 2);
     auto* player = s.w->FindObjectOfType<tuberun::TubeAutoPlayer>();
     EXPECT_EQ(player->reads(), static_cast<int>(obstacles.size()));
+}
+
+// A rival's name does not swell as the rival drops back under the camera: on screen it is never
+// larger than the name over the player's own runner.
+TEST(TubeRunContent, ANameNearTheCameraIsNoLargerOnScreenThanThePlayersOwn) {
+    TubeRun s;
+    s.TapWhenShown("PlayButton");
+    s.w.StepSeconds(2);
+    Transform* cam = Camera::main()->transform();
+    auto onScreen = [&](std::string_view runner) {
+        Transform* head = s.Runner(runner)->transform()->Find("Character");
+        auto* label = s.Find("Name", head ? head->gameObject() : s.Runner(runner))->GetComponent<TextLabel>();
+        return label->fontSize / glm::dot(label->transform()->Position() - cam->Position(), cam->Forward());
+    };
+    const float players = onScreen("Player");
+    // Bot1 falls back until it is just ahead of the camera.
+    Transform* bot = s.Runner("Bot1")->transform();
+    bot->SetPosition({bot->Position().x, bot->Position().y, cam->Position().z + 4});
+    s.w.Step(2);
+    EXPECT_LE(onScreen("Bot1"), players * 1.02f);
+    EXPECT_GT(onScreen("Bot1"), players * 0.5f) << "still readable";
 }
 
 TEST(TubeRunContent, TheIdleSkillStartsTheRaceAndNeverStacks) {

@@ -24,6 +24,7 @@
 #include "game/ui/AnimHelper.h"
 #include "game/ui/CrownCntrl.h"
 #include "game/ui/PlayerUIMgr.h"
+#include "game/ui/WorldLabelSize.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/CharacterJoint.h"
@@ -281,6 +282,8 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
         t.outlineColor = Color(0, 0, 0, 0.7f);
         t.outlineWidth = 2;
     });
+    // No bigger near the camera than over the player's own runner.
+    label->AddComponent<WorldLabelSize>([](WorldLabelSize& s) { s.nearest = 12; });
     if (look.isAI) root.AddComponent<PlayerUIMgr>([&](PlayerUIMgr& u) { u.NamePlayerTMP = Ref<TextLabel>(name); });
 
     FeedbackPlayer* boost = throwrace::AddSoundFeedback(root, throwrace::sounds::Boost);
