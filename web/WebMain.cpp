@@ -93,11 +93,18 @@ EM_JS(void, NoteFrameWork, (double ms), {
     Module.isleFrameWorkMs = (Module.isleFrameWorkMs || 0) + ms;
 });
 
+// The longest frame of a scene switch: the frames while the next scene is prepared, the one that
+// lets it in, and a second after it while the old scene's memory is given back.
+EM_JS(void, NoteSwitchFrame, (double ms), {
+    Module.isleLongestSwitchFrameMs = Math.max(Module.isleLongestSwitchFrameMs || 0, ms);
+});
+
 struct Page {
     std::vector<std::string> args;
     std::unique_ptr<isle::GameSession> session;
     bool started = false;
     isle::AnimationFramePacing pacing;
+    int afterSwitch = 0;  // frames still counted as part of the last switch
 };
 Page g_page;
 
@@ -122,8 +129,14 @@ void Frame() {
     }
     double began = emscripten_get_now();
     if (!g_page.pacing.StepNow(began)) return;
+    const std::string scene = g_page.session->CurrentScene();
+    const bool loading = g_page.session->LoadingScene();
     bool more = g_page.session->Frame();
-    NoteFrameWork(emscripten_get_now() - began);
+    const double ms = emscripten_get_now() - began;
+    NoteFrameWork(ms);
+    if (more && g_page.session->CurrentScene() != scene) g_page.afterSwitch = 60;
+    if (loading || g_page.afterSwitch > 0) NoteSwitchFrame(ms);
+    if (g_page.afterSwitch > 0) --g_page.afterSwitch;
     if (more) return;
     int status = g_page.session->Finish();
     g_page.session.reset();

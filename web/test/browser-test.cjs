@@ -180,6 +180,12 @@ test("through the menu: autoplay taps a card, the mode loads while the page keep
     assert.deepEqual(flow, ["SCENE ThrowRace loaded", "LEVEL 1 won", "SCENE Menu loaded", "SCENE TubeRun loaded", "LEVEL 1 won"],
                      page.lines.slice(-40).join("\n"));
     assert.deepEqual(page.lines.filter((l) => /^(error: |pageerror: )|Aborted|exception/i.test(l)), []);
+    // The worst hitch a player sees while a mode comes in or the menu comes back (the game's own
+    // time in the frame, under the software renderer).
+    const longest = await page.evaluate(() => Module.isleLongestSwitchFrameMs);
+    assert.ok(longest > 0, "no frame of a scene switch was measured");
+    figures.longestSwitchFrameMs = +longest.toFixed(1);
+    console.log(`longest frame of a scene switch: ${figures.longestSwitchFrameMs} ms`);
   } finally {
     await context.close();
   }
