@@ -618,6 +618,50 @@ TEST(ThrowRaceBoss, TheBossLevelShowsTheBossAndBeatingItOpensTheChestOfCoins) {
     EXPECT_FALSE(b.Menu().BossCanvas->activeSelf()) << "the boss panel stays after the fight";
 }
 
+// The boss is the player's fight: strikes from the opponents or their weapons
+// take none of its lives, the player's and the player's weapon's do.
+TEST(ThrowRaceBoss, OnlyThePlayersStrikesTakeTheBossesLives) {
+    BossRace b(3);
+    Race& race = *b.race;
+    race.TapWhenShown("PlayButton");
+    race.w.Step();
+    auto* boss = race.Builder().listSections[0]->GetComponentInChildren<throwrace::BossBody>();
+    ASSERT_NE(boss, nullptr);
+    RagdollScript& ragdoll = *boss->ragdoll;
+    ThrowController* opponent = nullptr;
+    std::vector<ThrowController*> throwers;
+    race.w->FindObjectsOfType(throwers);
+    for (ThrowController* t : throwers)
+        if (!t->IsPlayer()) opponent = t;
+    ASSERT_NE(opponent, nullptr);
+    auto weaponOf = [&](ThrowController* t) {
+        GameObject* w = ObjectPooler::SharedInstance->GetPooledObjectByName(t->IsPlayer() ? "Axe" : "Hammer");
+        w->SetActive(true);
+        w->GetComponent<WeaponScript>()->throwCtrl = Ref<ThrowController>(t);
+        return w->transform();
+    };
+    struct Case {
+        const char* what;
+        Transform* striker;
+        bool takesALife;
+    };
+    const Case cases[] = {
+        {"an opponent", opponent->transform(), false},
+        {"an opponent's weapon", weaponOf(opponent), false},
+        {"nobody named", nullptr, false},
+        {"the player's weapon", weaponOf(&race.Player()), true},
+        {"the player", race.Player().transform(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = boss->livesLeft();
+        ragdoll.shooter = Ref<Transform>(c.striker);
+        ragdoll.ShootMe(ragdoll.Bones().front()->transform());
+        EXPECT_EQ(boss->livesLeft(), before - (c.takesALife ? 1 : 0));
+        race.w.StepSeconds(ragdoll.livesGrace + 0.1f);
+    }
+}
+
 TEST(ThrowRaceBoss, ThreeThrowsThatHitNothingLoseTheBossLevel) {
     BossRace b(3);
     Race& race = *b.race;

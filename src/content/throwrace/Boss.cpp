@@ -359,6 +359,8 @@ void AddBossKit(GameObject& boss) {
     });
     // One weapon or blast striking several bones at once takes one life.
     ragdoll->livesGrace = 0.4f;
+    // The boss is the player's fight: the opponents' throws at its island take none of its lives.
+    ragdoll->takesStrike = [](const RagdollScript& r) { return LevelSectionSpawner::StruckByThePlayer(r); };
 
     // The bat the player sees, in the right hand; and a crown that says who this is.
     GameObject* bat = Child(*armR->gameObject(), "Bat", {0, -0.55f, 0});

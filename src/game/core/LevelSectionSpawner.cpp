@@ -25,9 +25,9 @@ int CountEnemies(GameObject* section) {
     return static_cast<int>(found.size());
 }
 
-// Whether the player's hand felled `enemy`: its striker was the player, a weapon the player threw,
-// or a bomb set off (perhaps by another bomb) by one of those.
-bool FelledByThePlayer(const RagdollScript& enemy) {
+}  // namespace
+
+bool LevelSectionSpawner::StruckByThePlayer(const RagdollScript& enemy) {
     Transform* by = enemy.shooter.Get();
     for (int step = 0; by && step < 8; ++step) {
         GameObject* root = by->Root()->gameObject();
@@ -45,6 +45,7 @@ bool FelledByThePlayer(const RagdollScript& enemy) {
     return false;
 }
 
+namespace {
 int LastLevelNum() { return MyGameManager::CurLevelNum <= 0 ? 0 : MyGameManager::CurLevelNum - 1; }
 
 std::string WithoutClone(std::string name) {
@@ -79,7 +80,7 @@ void LevelSectionSpawner::OnEvent(const GameEvent& e) {
     if (const RagdollScript* fell = RagdollScript::Falling()) {
         section = SectionOf(fell->gameObject());
         if (section < 0) return;  // it stands on no island of this level
-        players = FelledByThePlayer(*fell);
+        players = StruckByThePlayer(*fell);
     }
     // A section that was never built (the player ran past the last one) has nothing to count down.
     auto it = EnemiesPerSecion.find(section);

@@ -16,6 +16,7 @@
 
 namespace isle {
 
+class RagdollScript;
 class SetColor;
 
 class LevelSectionSpawner : public SceneSingleton<LevelSectionSpawner>,
@@ -55,6 +56,9 @@ public:
     void DisableAll();
     Routine WaitForAndDone(float _timeToWait);
 
+    // Whether the last strike at `enemy` came from the player's hand: its striker was the player, a
+    // weapon the player threw, or a bomb set off (perhaps by another bomb) by one of those.
+    static bool StruckByThePlayer(const RagdollScript& enemy);
     // The index of the section `o` stands in (itself or an ancestor placed by this build), or -1.
     int SectionOf(const GameObject* o) const;
 

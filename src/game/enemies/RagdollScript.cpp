@@ -33,6 +33,7 @@ void RagdollScript::OnEnable() {
 void RagdollScript::ShootMe(Transform* point) {
     // A character without bones has nothing to knock down.
     if (GotAimed || !point || !parentRagdoll) return;
+    if (takesStrike && !takesStrike(*this)) return;
     if (livesGrace > 0 && Time::GameTime() < graceUntil_) return;
     pointRgb = point->gameObject()->GetComponent<RigidBody>();
     if (!pointRgb) return;

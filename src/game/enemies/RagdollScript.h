@@ -36,6 +36,8 @@ public:
     Ref<Transform> shooter;
     // Set by explosives: from then on this character goes down with the stored blast.
     bool bombExpl = false;
+    // When set, a strike it answers false to (read after the striker set `shooter`) takes no life.
+    bool (*takesStrike)(const RagdollScript&) = nullptr;
 
     void Awake() override;
     void Start() override;
