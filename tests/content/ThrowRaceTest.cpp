@@ -460,15 +460,16 @@ TEST(ThrowRaceContent, AnIdlePlayerNeverWinsALevelAndLosesItToAnOpponentReaching
 }
 
 // An enemy counts down the island it stands on, whoever fells it: one felled on an island ahead
-// leaves the player's island as it was. The player's island is won when the player fells its last
-// enemy, alone or after an opponent felled some; the opponents felling all of it win nothing.
-TEST(ThrowRaceContent, ThePlayersIslandIsWonByThePlayerFellingItsLastEnemy) {
+// leaves the player's island as it was. The player's island is won once none of its enemies stands
+// and the player felled at least one of them, first or last; the opponents felling all of it win
+// nothing.
+TEST(ThrowRaceContent, ThePlayersIslandIsWonWhenItIsClearedWithThePlayersHandInIt) {
     struct Case {
-        int byOpponent;  // enemies of the player's island an opponent fells first; -1 all of them
+        const char* fellers;  // who fells the player's island's two enemies, in turn: Player or Opponent
         bool won;
     };
-    for (const Case& c : {Case{0, true}, Case{1, true}, Case{-1, false}}) {
-        SCOPED_TRACE(c.byOpponent);
+    for (const Case& c : {Case{"PP", true}, Case{"OP", true}, Case{"PO", true}, Case{"OO", false}}) {
+        SCOPED_TRACE(c.fellers);
         Race race;
         race.TapWhenShown("PlayButton");
         race.w.Step();
@@ -479,24 +480,23 @@ TEST(ThrowRaceContent, ThePlayersIslandIsWonByThePlayerFellingItsLastEnemy) {
         for (ThrowController* t : throwers)
             if (!t->IsPlayer()) opponent = t;
         ASSERT_NE(opponent, nullptr);
-        const int hereCount = b.EnemiesPerSecion.at(0), aheadCount = b.EnemiesPerSecion.at(1);
-        ASSERT_GE(hereCount, 2);
+        const int aheadCount = b.EnemiesPerSecion.at(1);
+        ASSERT_EQ(b.EnemiesPerSecion.at(0), 2);
 
         KnockDown(*EnemiesOn(b.listSections[1].Get()).front(), *opponent);
         EXPECT_EQ(race.w.events().Count("RAGDOLLDOWN", "Enemy"), 1);
-        EXPECT_EQ(b.EnemiesPerSecion.at(0), hereCount) << "the player's island is untouched";
+        EXPECT_EQ(b.EnemiesPerSecion.at(0), 2) << "the player's island is untouched";
         EXPECT_EQ(b.EnemiesPerSecion.at(1), aheadCount - 1) << "one fewer to fell there";
         EXPECT_EQ(b.enemiesDown(), 0);
 
+        // Two in a row by the same hand fall in the same frame: one win all the same.
         std::vector<RagdollScript*> here = EnemiesOn(b.listSections[0].Get());
-        const int byOpponent = c.byOpponent < 0 ? hereCount : c.byOpponent;
-        for (int k = 0; k < byOpponent; ++k) KnockDown(*here[static_cast<size_t>(k)], *opponent);
-        EXPECT_EQ(b.EnemiesPerSecion.at(0), hereCount - byOpponent);
-        race.w.StepSeconds(0.5f);
-        // The rest fall to the player in one frame: one win.
-        for (int k = byOpponent; k < hereCount; ++k) KnockDown(*here[static_cast<size_t>(k)], race.Player());
+        for (int k = 0; k < 2; ++k) {
+            if (k > 0 && c.fellers[k] != c.fellers[k - 1]) race.w.StepSeconds(0.3f);
+            KnockDown(*here[static_cast<size_t>(k)], c.fellers[k] == 'P' ? race.Player() : *opponent);
+        }
         EXPECT_EQ(b.EnemiesPerSecion.at(0), 0);
-        EXPECT_EQ(b.enemiesDown(), hereCount) << "the level bar shows every enemy down on the island";
+        EXPECT_EQ(b.enemiesDown(), 2) << "the level bar shows every enemy down on the island";
         race.w.StepSeconds(2);
         EXPECT_EQ(race.w.events().Count("SectionCompleted", "Player"), c.won ? 1 : 0);
         EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), c.won ? 1 : 0);

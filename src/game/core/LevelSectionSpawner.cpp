@@ -71,10 +71,10 @@ void LevelSectionSpawner::OnEvent(const LevelEvent& e) {
 void LevelSectionSpawner::OnEvent(const GameEvent& e) {
     if (!e.Is(events::RAGDOLLDOWN) || !e.HasValue("Enemy")) return;
     // An enemy counts down the section it stands in, whoever felled it, so the player finds on an
-    // island only the enemies still standing there. The player's own section is won only when the
-    // player's hand fells its last enemy: the opponents share the islands, and their throws at the
-    // island they stand on win nothing for the player. A fall that names no character counts for
-    // the player's section as the player's.
+    // island only the enemies still standing there. The opponents share the islands: the player's
+    // section is won when none of its enemies stands and the player felled at least one of them, so
+    // the opponents' throws alone win nothing for the player. A fall that names no character counts
+    // for the player's section as the player's.
     int section = CurSectionNum;
     bool players = true;
     if (const RagdollScript* fell = RagdollScript::Falling()) {
@@ -86,14 +86,19 @@ void LevelSectionSpawner::OnEvent(const GameEvent& e) {
     auto it = EnemiesPerSecion.find(section);
     if (it == EnemiesPerSecion.end()) return;
     it->second -= 1;
+    if (players && section >= 0 && section < 64) felledByPlayer_ |= uint64_t{1} << section;
     if (section != CurSectionNum) return;
     ++enemyDown;
     UpdateLevelBar();
     // One completion a build: enemies counted past zero must not win the level twice.
-    if (it->second <= 0 && players && !completionStarted_) {
+    if (it->second <= 0 && PlayerFelledIn(section) && !completionStarted_) {
         completionStarted_ = true;
         completion_ = StartRoutine(WaitForAndDone(1.f));
     }
+}
+
+bool LevelSectionSpawner::PlayerFelledIn(int section) const {
+    return section >= 0 && section < 64 && (felledByPlayer_ >> section & 1) != 0;
 }
 
 int LevelSectionSpawner::SectionOf(const GameObject* o) const {
@@ -137,6 +142,7 @@ void LevelSectionSpawner::CreateNewSection(bool _showSection) {
     CurrentLevelData = levelsData[index];
     EnemiesPerSecion = {};
     placed_.clear();
+    felledByPlayer_ = 0;
     // A win still pending from the level being left must not be counted for the new one.
     StopRoutine(completion_);
     completion_ = 0;

@@ -1,9 +1,10 @@
 #pragma once
 // Lays out the current level from pooled sections at every level start, counts the enemies of each
-// section down as they fall, and declares the level completed when the enemies standing in the
-// player's section are all down.
+// section down as they fall, and declares the level completed when the player's section is
+// cleared with the player's own hand in it.
 // It also tints every level after the first with a colour set.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -62,6 +63,9 @@ public:
     // The index of the section `o` stands in (itself or an ancestor placed by this build), or -1.
     int SectionOf(const GameObject* o) const;
 
+    // Whether the player felled at least one enemy of `section` in this build.
+    bool PlayerFelledIn(int section) const;
+
     int enemiesDown() const { return enemyDown; }
     int enemiesInLevel() const { return enemyInLevel; }
 
@@ -77,6 +81,7 @@ private:
     int enemyInLevel = 0;
     Ref<GameObject> newSection;
     std::vector<std::pair<Ref<GameObject>, int>> placed_;  // this build's section copies and their indices
+    uint64_t felledByPlayer_ = 0;  // a bit a section (the first 64) in which the player felled an enemy
     std::vector<Ref<GameObject>> allSec;
     int curLevelIndex_ = -1;  // the table entry CurrentLevelData was copied from
     bool completionStarted_ = false;
