@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "content/BuiltInScenes.h"
 #include "content/bombdrive/Arena.h"
@@ -16,6 +18,9 @@
 #include "content/autoplay/Skill.h"
 #include "engine/Camera.h"
 #include "engine/Settings.h"
+#include "framework/Joystick.h"
+#include "game/core/ObjectPooler.h"
+#include "game/enemies/ExlpodeMe.h"
 #include "game/core/MyGameManager.h"
 #include "game/enemies/MoveObstacle.h"
 #include "game/ui/TimerWithProgress.h"
@@ -93,7 +98,9 @@ TEST(DriveArena, DirtRingsTheZonesSoNoCarJumpsInOverTheFence) {
 // A launch of the drive, the scene built as the game builds it.
 struct Drive {
     test::TestWorld w;
-    explicit Drive(test::TestWorldOptions o = {}) : w(o) {
+    explicit Drive(test::TestWorldOptions o = {}, int level = 0) : w(o) {
+        // The level reached, as a returning player has it when the drive opens.
+        if (level > 0) w.settings().SetInt(MaxPassedLevel_PPK, level);
         SceneRegistry registry;
         RegisterBuiltInScenes(registry);
         EXPECT_TRUE(registry.Build(kSceneName, w.world()));
@@ -161,6 +168,123 @@ TEST(BombDrive, ARestingRivalDrivesOnAndLetsItsNextBombGoOnlyAfterItsRest) {
             EXPECT_GT(rival->throwsMade(), 1);
         }
     }
+}
+
+// The game's own driver at a skill, out on the drive's level and driving for a second.
+DriveAutoPlayer* StartDriving(Drive& d, const char* skill, uint64_t seed) {
+    d.w->GetSystem<autoplay::AutoplaySkill>().Use(skill, seed);
+    auto* player = d.w.Create("AutoPlayer")->AddComponent<DriveAutoPlayer>();
+    Vehicle* car = nullptr;
+    if (!d.StepUntil([&] {
+            car = d.setup() ? d.setup()->locals[0].vehicle.Get() : nullptr;
+            return car && car->isDragging();
+        }, 20))
+        return nullptr;
+    d.w.StepSeconds(1);
+    return player;
+}
+
+TEST(BombDriveSkills, TheThumbAnswersASwingOfTheCarOnlyAfterItsSkillsReaction) {
+    struct Case {
+        const char* skill;
+        float earliest, latest;  // seconds from the swing to the knob's push towards the zone
+    };
+    for (const Case& c : {Case{"expert", 0, 0.1f}, Case{"casual", 0.3f, 0.5f}, Case{"novice", 0.7f, 0.95f}}) {
+        Drive d;
+        DriveAutoPlayer* player = StartDriving(d, c.skill, 3);
+        ASSERT_TRUE(player) << c.skill;
+        auto* joystick = d.w->FindObjectOfType<Joystick>();
+        Vehicle* car = d.setup()->locals[0].vehicle.Get();
+        // Swung round to face along the arena: the zone ahead is now hard to one side.
+        const Vec3 at = car->transform()->Position();
+        const Vec3 zone = d.setup()->opponents[0].zone->transform()->Position();
+        const float yaw = zone.z > at.z ? 90.f : -90.f;  // facing +x or -x, the zone on the left
+        car->SetPosition(at, math::Euler(0, yaw, 0));
+        float answered = -1;
+        for (int frame = 1; frame <= 90 && answered < 0; ++frame) {
+            d.w.Step();
+            if (joystick->Horizontal() < -0.35f) answered = static_cast<float>(frame) / 60.f;
+        }
+        EXPECT_GE(answered, c.earliest) << c.skill;
+        EXPECT_LE(answered, c.latest) << c.skill;
+        MyGameManager::CurLevelNum = 0;
+    }
+}
+
+TEST(BombDriveSkills, AMineOnTheWayIsPassedByTheExpertAndRunIntoByTheWeakerHands) {
+    struct Case {
+        const char* skill;
+        bool hits;
+    };
+    for (const Case& c : {Case{"expert", false}, Case{"casual", true}, Case{"novice", true}}) {
+        Drive d;
+        ASSERT_TRUE(StartDriving(d, c.skill, 1)) << c.skill;
+        Vehicle* car = d.setup()->locals[0].vehicle.Get();
+        Vec3 forward = car->Velocity();
+        forward.y = 0;
+        GameObject* mine = ObjectPooler::SharedInstance->GetPooledObjectByTag("Mine");
+        ASSERT_TRUE(mine);
+        // On its way, a little off the middle of its line: the expert's eye bends round it in time,
+        // a weaker one takes it in too late or not at all.
+        forward = math::Normalized(forward);
+        const Vec3 right{forward.z, 0, -forward.x};
+        mine->transform()->SetPosition(car->transform()->Position() + forward * 11.f + right * 0.8f + Vec3(0, 0.4f, 0));
+        mine->SetActive(true);
+        d.w.StepSeconds(2.5f);
+        EXPECT_EQ(mine->GetComponent<ExlpodeMe>()->bombHasExploded, c.hits) << c.skill;
+        MyGameManager::CurLevelNum = 0;
+    }
+}
+
+TEST(DriveArena, ACarDrivenHardStaysOutOfTheZonesAndInsideTheWalls) {
+    // Runs in which a weaker hand once drove over a zone's fence and was shut in, or went over the
+    // field's wall into nothing.
+    struct Case {
+        const char* skill;
+        uint64_t seed;
+        float seconds;
+    };
+    for (const Case& c : {Case{"casual", 1, 15}, Case{"novice", 6, 6}, Case{"novice", 1, 5}}) {
+        Drive d;
+        ASSERT_TRUE(StartDriving(d, c.skill, c.seed)) << c.skill;
+        Vehicle* car = d.setup()->locals[0].vehicle.Get();
+        bool inZone = false, outside = false;
+        for (int frame = 0; frame < static_cast<int>(c.seconds * 60); ++frame) {
+            d.w.Step();
+            const Vec3 p = car->sphere->transform()->Position();
+            for (const Vec3& zone : arena::EnemyZones)
+                inZone = inZone || (std::abs(p.x - zone.x) < arena::ZoneHalf && std::abs(p.z - zone.z) < arena::ZoneHalf);
+            outside = outside || std::abs(p.x) > arena::Half + 1 || std::abs(p.z) > arena::Half + 1;
+        }
+        EXPECT_FALSE(inZone) << c.skill << " " << c.seed;
+        EXPECT_FALSE(outside) << c.skill << " " << c.seed;
+        MyGameManager::CurLevelNum = 0;
+    }
+}
+
+TEST(BombDriveSkills, TheWeakerHandsGoForTheWrongZoneForgetToThrowAndScoreLessOfTheirThrows) {
+    struct Case {
+        const char* skill;
+        bool wrongZones, forgets;
+    };
+    std::vector<float> scored;  // share of the bombs let go that score, strongest hand first
+    for (const Case& c : {Case{"expert", false, false}, Case{"casual", true, false}, Case{"novice", true, true}}) {
+        // The fourth level: two rival zones, mines and movers out.
+        Drive d({}, 3);
+        DriveAutoPlayer* player = StartDriving(d, c.skill, 2);
+        ASSERT_TRUE(player) << c.skill;
+        d.w.events().Clear();
+        d.w.StepSeconds(50);
+        const int thrown = d.w.events().Count("RELEASEBOMB", "PlayerVehicle");
+        ASSERT_GT(thrown, 3) << c.skill;
+        scored.push_back(static_cast<float>(d.w.events().Count("PointUser")) / static_cast<float>(thrown));
+        EXPECT_EQ(player->wrongZones() > 0, c.wrongZones) << c.skill;
+        EXPECT_EQ(player->forgotten() > 0, c.forgets) << c.skill;
+        MyGameManager::CurLevelNum = 0;
+    }
+    EXPECT_GE(scored[0], 0.7f);
+    EXPECT_GT(scored[0], scored[1]);
+    EXPECT_GT(scored[1], scored[2]);
 }
 
 TEST(BombDrive, ASecondPlayerSplitsTheScreenAndTheChoiceIsKeptForTheNextLaunch) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/bombdrive/Cars.h"
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
 #include "content/throwrace/Feedback.h"
@@ -17,6 +18,7 @@
 #include "game/vehicles/CountPoints.h"
 #include "game/vehicles/Track.h"
 #include "physics/Physics.h"
+#include "physics/PhysicsWorld.h"
 
 namespace isle::bombdrive {
 
@@ -58,6 +60,11 @@ GameObject* Zone(GameObject& parent, const char* name, Vec3 centre, ZoneType typ
         Vec3 at = alongX ? Vec3(0, 0.45f, s * f) : Vec3(s * f, 0.45f, 0);
         Vec3 size = alongX ? Vec3(f * 2 + 0.4f, 0.9f, 0.4f) : Vec3(0.4f, 0.9f, f * 2 + 0.4f);
         Block(*zone, "Fence", "Wall", l.wall, at, size);
+        // Above the fence, for the cars only: a car driven hard at it would climb over and be shut
+        // in the zone; a bomb still sails over.
+        GameObject* guard = Child(*zone, "CarFence", at + Vec3(0, 1.5f, 0));
+        guard->layer = layers::CarFence;
+        AddBox(*guard, {size.x, 3.f, size.z});
     }
     return zone;
 }
@@ -91,6 +98,9 @@ FloorMesh MakeFloorMesh() {
 
 Arena BuildArena(World& world) {
     const Look& l = Look::Get();
+    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != layers::IgnoreRaycast) physics.IgnoreLayerCollision(layers::CarFence, layer);
     Arena a;
     a.root = world.CreateObject("Arena");
 
@@ -115,6 +125,17 @@ Arena BuildArena(World& world) {
     Block(*a.root, "WallSouth", "Wall", l.wall, {0, 0.75f, -h - 0.5f}, {h * 2 + 2, 1.5f, 1});
     Block(*a.root, "WallWest", "Wall", l.wall, {-h - 0.5f, 0.75f, 0}, {1, 1.5f, h * 2 + 2});
     Block(*a.root, "WallEast", "Wall", l.wall, {h + 0.5f, 0.75f, 0}, {1, 1.5f, h * 2 + 2});
+    // Above the low walls, unseen, the field goes on being walled: a car a mine throws high comes
+    // down inside, never out over the wall into nothing.
+    for (const auto& [at, size] : {std::pair{Vec3(0, 0, h + 0.5f), Vec3(h * 2 + 2, 1, 1)},
+                                   std::pair{Vec3(0, 0, -h - 0.5f), Vec3(h * 2 + 2, 1, 1)},
+                                   std::pair{Vec3(-h - 0.5f, 0, 0), Vec3(1, 1, h * 2 + 2)},
+                                   std::pair{Vec3(h + 0.5f, 0, 0), Vec3(1, 1, h * 2 + 2)}}) {
+        GameObject* guard = Child(*a.root, "WallGuard", at + Vec3(0, 7.5f, 0));
+        guard->tag = "Wall";
+        guard->layer = layers::CarFence;
+        AddBox(*guard, {size.x, 12.f, size.z});
+    }
 
     // --- zones ---
     a.playerZone = Zone(*a.root, "PlayerZone", arena::PlayerZone, ZoneType::PLAYER);

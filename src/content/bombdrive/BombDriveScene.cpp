@@ -189,7 +189,10 @@ void BuildBombDriveScene(World& world) {
         [ref = Ref<BombSpawnerMulti>(drops)] {
             if (ref) ref->Spawn();
         });
-    arena.laser->AddComponent<LaserScript>([&](LaserScript& l) { l.reticle = Ref<Image>(screens.reticle); });
+    arena.laser->AddComponent<LaserScript>([&](LaserScript& l) {
+        l.reticle = Ref<Image>(screens.reticle);
+        l.layerMask = Physics::DefaultRaycastLayers & ~(1 << layers::CarFence);
+    });
 
     // --- the clock and the referee that reads the scores when it runs out ---
     GameObject* clock = world.CreateObject("LevelClock");

@@ -23,6 +23,8 @@ namespace isle::bombdrive {
 namespace layers {
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 2;
+// Unseen walls that only the cars' spheres (on IgnoreRaycast) run into.
+inline constexpr int CarFence = 10;
 }  // namespace layers
 
 namespace car {

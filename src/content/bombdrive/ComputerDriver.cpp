@@ -23,8 +23,20 @@ Vec3 LandingPoint(Vec3 holder, Vec3 velocity, float throwFactor) {
     return {holder.x + v.x * t, 0, holder.z + v.z * t};
 }
 
+bool ClearsFence(Vec3 holder, Vec3 velocity, float throwFactor, Vec3 zone, float fenceHalf, float fenceTop) {
+    const Vec3 v = velocity * throwFactor;
+    const float g = 9.81f;
+    // Along the flight in short steps until it is over the fence or down.
+    for (float t = 0; t < 3.f; t += 0.01f) {
+        const Vec3 p{holder.x + v.x * t, holder.y + v.y * t - 0.5f * g * t * t, holder.z + v.z * t};
+        if (std::abs(p.x - zone.x) <= fenceHalf && std::abs(p.z - zone.z) <= fenceHalf) return p.y > fenceTop;
+        if (p.y < 0) return false;
+    }
+    return false;
+}
+
 DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf,
-               const std::vector<GameObject*>* hazards) {
+               const std::vector<GameObject*>* hazards, float sight) {
     DriveAim out;
     const Transform* t = vehicle.transform();
     Vec3 forward = t->Forward();
@@ -46,9 +58,9 @@ DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec
             d.y = 0;
             const float ahead = glm::dot(d, forward);
             const float side = forward.z * d.x - forward.x * d.z;  // > 0: to the right
-            if (ahead < 0.5f || ahead > 8.f || std::abs(side) > 2.2f) continue;
+            if (ahead < 0.5f || ahead > sight || std::abs(side) > 2.2f) continue;
             // Swerve to the side it is not on, harder the nearer it is.
-            out.steer = math::Clamp(out.steer + (side > 0 ? -1.f : 1.f) * (1.5f - ahead / 8.f), -1, 1);
+            out.steer = math::Clamp(out.steer + (side > 0 ? -1.f : 1.f) * (1.5f - ahead / sight), -1, 1);
         }
     const Vec3 holder = release.bombHolder ? release.bombHolder->Position() : t->Position();
     out.landing = LandingPoint(holder, vehicle.Velocity(), ThrowFactor(release, 2.f));

@@ -26,13 +26,17 @@ struct DriveAim {
 // Where a bomb let go now from `holder` would come down on the ground, given the car's velocity
 // and how much of it the throw adds (the release's push over one physics step).
 Vec3 LandingPoint(Vec3 holder, Vec3 velocity, float throwFactor);
+// Whether a bomb let go now from `holder` clears a fence of `fenceHalf` round `zone`, `fenceTop`
+// high, on its way down: a low throw from far out clips the fence's top instead.
+bool ClearsFence(Vec3 holder, Vec3 velocity, float throwFactor, Vec3 zone, float fenceHalf, float fenceTop);
 // The push a bomb release gives, as a multiple of the car's velocity.
 float ThrowFactor(const BombRelease& release, float bombMass);
 
 // Steering towards `aim` and the release test against a square zone around `zone`. Mines close
-// ahead (objects tagged "Mine" among `hazards`) bend the steering away, as a driver's eye would.
+// ahead (objects tagged "Mine" among `hazards`, up to `sight` units ahead) bend the steering away,
+// as a driver's eye would.
 DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec3 zone, float zoneHalf,
-               const std::vector<GameObject*>* hazards = nullptr);
+               const std::vector<GameObject*>* hazards = nullptr, float sight = 8.f);
 
 class ComputerDriver : public Component {
 public:

@@ -1,5 +1,6 @@
 #include "content/bombdrive/DriveAutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/autoplay/AutoPlayer.h"
@@ -8,6 +9,7 @@
 #include "content/bombdrive/Arena.h"
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/bombdrive/ComputerDriver.h"
+#include "content/bombdrive/DriverHabits.h"
 #include "content/bombdrive/Rules.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -84,6 +86,18 @@ bool DriveAutoPlayer::ZoneFor(const Vehicle& v, Vec3& zone) {
             }
         }
         if (target_ < 0) return false;
+        // A weaker eye now and then settles on another zone, even the one just thrown at.
+        if (count > 1 && habits_ && habits_->wrongZone > 0 && hand_.Value() < habits_->wrongZone) {
+            int other = hand_.Range(0, count - 1);
+            for (int i = 0; i < static_cast<int>(rivals.size()); ++i) {
+                if (!active(i) || i == target_) continue;
+                if (other-- == 0) {
+                    target_ = i;
+                    ++wrongZones_;
+                    break;
+                }
+            }
+        }
     }
     zone = rivals[static_cast<size_t>(target_)].zone->transform()->Position();
     return true;
@@ -152,16 +166,126 @@ void DriveAutoPlayer::Update() {
     SecondPlayer(dt);
 }
 
+void DriveAutoPlayer::TakeHabits() {
+    auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
+    habits_ = &HabitsFor(skill ? skill->profile().name : "expert");
+    // The hand's own sequence, from the skill's seeded one: the same seed drives the same way.
+    hand_.Seed(skill ? static_cast<uint64_t>(skill->Pick(1 << 30)) * 2654435761ULL + 17 : 17);
+}
+
+float DriveAutoPlayer::Normal() {
+    const float u1 = std::fmax(hand_.Value(), 1e-6f), u2 = hand_.Value();
+    return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+void DriveAutoPlayer::NewRun() {
+    const DriverHabits& h = *habits_;
+    swayPhase_ = hand_.Range(0.f, 6.2831853f);
+    drift_ = h.drift * hand_.Range(-1.f, 1.f);
+    liftShift_ = h.releaseError > 0 ? h.releaseError * Normal() : 0.f;
+    watchesMines_ = !(h.mineBlind > 0 && hand_.Value() < h.mineBlind);
+    forgets_ = h.forget > 0 && hand_.Value() < h.forget;
+    mindsArc_ = h.readsArc >= 1 || hand_.Value() < h.readsArc;
+}
+
+float DriveAutoPlayer::Thumb(const Vehicle& v, float seen, float dt) {
+    const DriverHabits& h = *habits_;
+    clock_ += dt;
+    // The driver feels the car answer its own steering at once; a turn it did not steer for (a
+    // knock, a bump, a spin) it takes in only `reaction` seconds later. Each frame keeps the part
+    // of the car's turn that its own steering does not explain.
+    Vec3 f = v.transform()->Forward();
+    const float yaw = std::atan2(f.x, f.z) * kRad2Deg;
+    float unsteered = 0;
+    if (eyeCount_ > 0) unsteered = std::remainder(yaw - lastEyeYaw_, 360.f) - 2.f * dt * v.currentRotateTarget();
+    lastEyeYaw_ = yaw;
+    eyeAt_ = (eyeAt_ + 1) % static_cast<int>(eye_.size());
+    eye_[static_cast<size_t>(eyeAt_)] = unsteered;
+    eyeCount_ = std::min(eyeCount_ + 1, static_cast<int>(eye_.size()));
+    float steer = seen;
+    if (h.reaction > 0 && dt > 0) {
+        // Not yet seen: the unsteered turn of the last `reaction` seconds.
+        const int frames = std::min(static_cast<int>(std::lround(h.reaction / dt)), eyeCount_);
+        float unseen = 0;
+        for (int i = 0; i < frames; ++i)
+            unseen += eye_[static_cast<size_t>((eyeAt_ - i + static_cast<int>(eye_.size())) % static_cast<int>(eye_.size()))];
+        steer = math::Clamp(seen + unseen / 25.f, -1, 1);
+    }
+    steer *= h.reach;
+    if (h.wobble > 0) steer += h.wobble * std::sin(6.2831853f * 0.55f * clock_ + swayPhase_);
+    return math::Clamp(steer, -1, 1);
+}
+
+bool DriveAutoPlayer::RightMoment(const Vehicle& v, const BombRelease& release, Vec3 zone, Vec3 meant, float ahead) const {
+    // Where the bomb would come down if let go `ahead` seconds on, the car going as it goes.
+    Vec3 velocity = v.Velocity();
+    if (math::Magnitude(velocity) <= 4.f) return false;
+    Vec3 flat = velocity;
+    flat.y = 0;
+    const Vec3 holder = (release.bombHolder ? release.bombHolder->Position() : v.transform()->Position()) + flat * ahead;
+    const float factor = ThrowFactor(release, 2.f);
+    const Vec3 landing = LandingPoint(holder, velocity, factor);
+    const float margin = arena::ZoneHalf * 0.8f;
+    if (std::abs(landing.x - meant.x) >= margin || std::abs(landing.z - meant.z) >= margin) return false;
+    // A low throw from too far out clips the fence's top: a hand that knows the arc waits until the
+    // bomb would sail over.
+    if (!mindsArc_) return true;
+    return ClearsFence(holder, velocity, factor, zone, arena::ZoneHalf + 0.5f, 1.3f);
+}
+
 void DriveAutoPlayer::Drive(float dt) {
     InputState& input = world().input();
     Vehicle* v = LocalVehicle(world(), 0);
     auto* joystick = world().FindObjectOfType<Joystick>();
     auto* release = v ? v->GetComponent<BombRelease>() : nullptr;
-    Vec3 zone;
-    if (!v || !joystick || !release || !ZoneFor(*v, zone)) return;
     auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
     // The idle skill only taps the screens' buttons: the rivals play the level alone.
     if (skill && !skill->profile().plays) return;
+    if (!habits_) TakeHabits();
+    Vec3 zone;
+    if (!v || !joystick || !release || !ZoneFor(*v, zone)) return;
+    const DriverHabits& habits = *habits_;
+
+    // What the eye makes of the road this frame: where to steer, mines it has noticed bending it.
+    mines_.clear();
+    if (watchesMines_) world().FindGameObjectsWithTag("Mine", mines_);
+    Vec3 meant = zone + scatter_;
+    Vec3 aimAt = meant;
+    if (drift_ != 0) {
+        // A wandering line: off to one side of the straight way to the zone.
+        Vec3 to = meant - v->transform()->Position();
+        to.y = 0;
+        if (math::Magnitude(to) > 6.f) aimAt += Vec3{to.z, 0, -to.x} / math::Magnitude(to) * drift_;
+    }
+    // Just after a throw the car is close to the zone and heading at its fence: it first runs
+    // out past the zone's side, as a driver would, to come round for the next throw.
+    if (phase_ == Phase::Holding && runOut_ > 0) {
+        runOut_ -= dt;
+        Vec3 at = v->transform()->Position();
+        at.y = 0;
+        if (math::Distance(at, runOutTo_) < 5.f) runOut_ = 0;
+        else aimAt = runOutTo_;
+    }
+    // A mine is answered only once the eye has taken it in: the car runs on meanwhile.
+    const float sight = habits.mineSight - math::Magnitude(v->Velocity()) * habits.reaction;
+    if (sight < 1.f) mines_.clear();
+    DriveAim aim = AimAt(*v, *release, aimAt, meant, arena::ZoneHalf, &mines_, std::max(sight, 1.f));
+    // The hand lets go where it means the bomb to land, off the middle by its scatter, and a moment
+    // early or late: early, it lifts for where the car will be a moment on; late, a moment after.
+    const bool early = liftShift_ > 0;
+    const bool right = RightMoment(*v, *release, zone, meant, early ? liftShift_ : 0.f);
+    if (!early && liftShift_ < 0) {
+        if (right && lateBy_ < 0) lateBy_ = -liftShift_;
+        aim.release = false;
+        if (lateBy_ >= 0) {
+            lateBy_ -= dt;
+            aim.release = lateBy_ <= 0;
+        }
+    } else {
+        aim.release = right;
+    }
+    if (runOut_ > 0) aim.release = false;
+    const float steer = Thumb(*v, phase_ == Phase::Backing ? 0.f : aim.steer, dt);
 
     switch (phase_) {
         case Phase::Idle:
@@ -175,32 +299,29 @@ void DriveAutoPlayer::Drive(float dt) {
             phase_ = Phase::Holding;
             held_ = 0;
             stuck_ = 0;
+            knob_ = 0;
+            turned_ = 0;
+            lateBy_ = -1;
             // Where in the zone this throw goes: the middle for an expert, off it for a weaker hand.
             const Vec2 s = skill ? skill->AimScatter(1.f) : Vec2{0, 0};
             scatter_ = {s.x * 30.f, 0, s.y * 30.f};
+            NewRun();
             return;
         }
         case Phase::Holding: {
             held_ += dt;
-            mines_.clear();
-            world().FindGameObjectsWithTag("Mine", mines_);
-            // Just after a throw the car is close to the zone and heading at its fence: it first runs
-            // out past the zone's side, as a driver would, to come round for the next throw.
-            Vec3 aimAt = zone + scatter_;
-            if (runOut_ > 0) {
-                runOut_ -= dt;
-                Vec3 at = v->transform()->Position();
-                at.y = 0;
-                if (math::Distance(at, runOutTo_) < 5.f) runOut_ = 0;
-                else aimAt = runOutTo_;
-            }
-            // The hand lets go where it means the bomb to land, off the middle by its scatter.
-            DriveAim aim = AimAt(*v, *release, aimAt, zone + scatter_, arena::ZoneHalf, &mines_);
-            if (runOut_ > 0) aim.release = false;
             float radius = 60;
             if (joystick->background) radius = joystick->background->ScreenRect().width * 0.5f * joystick->handleRange;
             // The knob goes right of the base to turn right; a little up, as a thumb pushes forward.
-            input.QueuePointerMove(pressAt_ + Vec2{aim.steer * radius * 0.95f, radius * 0.35f});
+            knob_ = steer;
+            input.QueuePointerMove(pressAt_ + Vec2{steer * radius * 0.95f, radius * 0.35f});
+            if (aim.release && held_ > 0.35f && forgets_) {
+                // Eyes on the road, the finger stays down: it comes round for another go.
+                forgets_ = false;
+                ++forgotten_;
+                RunOutFrom(*v, zone);
+                return;
+            }
             if (aim.release && held_ > 0.35f) {
                 input.QueuePointerUp(pressAt_);
                 ++throws_;
@@ -212,8 +333,18 @@ void DriveAutoPlayer::Drive(float dt) {
                 timer_ = 0.2f + (skill ? skill->ReactionTime() * 0.5f : 0.f);
                 return;
             }
+            // Circling the zone on a line too wide to point at it: a driver straightens out, runs
+            // off and comes back at it.
+            Vec3 f = v->transform()->Forward();
+            const float yaw = std::atan2(f.x, f.z) * kRad2Deg;
+            if (held_ > dt && runOut_ <= 0) turned_ += std::abs(std::remainder(yaw - lastYaw_, 360.f));
+            lastYaw_ = yaw;
+            if (turned_ > 420.f && runOut_ <= 0) {
+                turned_ = 0;
+                RunOutFrom(*v, zone);
+            }
             const float speed = math::Magnitude(v->Velocity());
-            stuck_ = speed < 1.5f && held_ > 1.f ? stuck_ + dt : 0;
+            stuck_ = speed < 3.f && held_ > 1.f ? stuck_ + dt : 0;
             if (stuck_ > 0.8f) {
                 input.QueuePointerUp(pressAt_);
                 phase_ = Phase::Backing;
@@ -244,7 +375,8 @@ void DriveAutoPlayer::RunOutFrom(const Vehicle& v, Vec3 zone) {
     Vec3 forward = v.transform()->Forward();
     forward.y = 0;
     if (glm::dot(side, forward) < 0) side = -side;
-    const float edge = arena::Half - 4.f;
+    // Out in the open: past a side zone the strip between its fence and the wall is a trap.
+    const float edge = arena::Half - 9.f;
     runOutTo_ = zone + side * 15.f;
     runOutTo_.x = math::Clamp(runOutTo_.x, -edge, edge);
     runOutTo_.z = math::Clamp(runOutTo_.z, -edge, edge);
