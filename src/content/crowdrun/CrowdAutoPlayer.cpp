@@ -88,7 +88,13 @@ bool CrowdAutoPlayer::ReadField(Plan& plan, autoplay::AutoplaySkill* skill) cons
     world().FindObjectsOfType<AgentMove>(bots_);
     for (AgentMove* b : bots_) {
         if (!Wanted(b, player, mine)) continue;
-        Vec3 d = b->transform()->Position() - me;
+        // A bot beside a bigger crowd is not worth walking into it for.
+        const Vec3 where = b->transform()->Position();
+        bool guarded = false;
+        for (GameObject* r : rivals_)
+            if (CrowdOf(r) > mine && glm::distance(where, r->transform()->Position()) < fearRadius) guarded = true;
+        if (guarded) continue;
+        Vec3 d = where - me;
         float dist = d.x * d.x + d.z * d.z;
         if (dist < 1e-6f) continue;
         int at = found < kChoices ? found++ : kChoices;
