@@ -300,7 +300,8 @@ void BuildStartMenu(GameObject& canvas, MenuController& mc, FrontDoor& door) {
         GameObject* card = Element(*start, std::string("Card") + m.scene, {0.5f, 0.5f}, {x, y}, size);
         Fill(*card, m.color, true);
         Label(*card, "Title", m.title, {0.5f, 1}, {0, -44}, {236, 60}, 36);
-        TextLabel* hint = Label(*card, "Hint", m.hint, {0.5f, 0.5f}, {0, 4}, {220, 64}, 21);
+        // A size still read on a short desktop window, where the menu is drawn smaller; clear of the edges.
+        TextLabel* hint = Label(*card, "Hint", m.hint, {0.5f, 0.5f}, {0, 4}, {212, 64}, 23);
         hint->outlineWidth = 1;
         GameObject* pill = Element(*card, "LevelPill", {0.5f, 0}, {0, 40}, {190, 50});
         Fill(*pill, kDark);
