@@ -9,7 +9,7 @@ const std::vector<DrivePlan>& DriveLevels() {
     static const std::vector<DrivePlan> table = {
         {1, 0.15f, 14.0f, 0, 3.0f, false, false, 8, 12, 8, 12, 60},
         {1, 0.15f, 13.0f, 1, 3.0f, false, false, 8, 12, 8, 12, 60},
-        {1, 0.30f, 9.0f, 1, 2.8f, false, true, 8, 12, 9, 13, 60},
+        {1, 0.30f, 10.0f, 1, 2.8f, false, true, 8, 12, 9, 13, 60},
         {2, 0.20f, 12.0f, 2, 2.8f, false, true, 8, 11, 9, 13, 70},
         {2, 0.30f, 13.0f, 2, 2.6f, true, true, 7, 10, 10, 14, 70},
         {2, 0.40f, 11.0f, 3, 2.6f, true, true, 7, 10, 10, 14, 75},
