@@ -40,7 +40,7 @@ public:
     int patience = 8;
     // Against a boss: from when the weapon leaves the hand, the seconds it is in reach of the
     // boss's bat; a throw is only started when no swing is due then (unless the look slipped).
-    float reachFrom = 0.75f;
+    float reachFrom = 0.25f;
     float reachTo = 1.75f;
 
     // What it would aim at now, in the world; false when there is nothing to aim at.

@@ -48,15 +48,15 @@ const std::vector<LevelPlan>& LevelTable() {
             Boss(K::Boss2, {K::Wall, K::Shielded, K::Crowd, K::Pair}, 6, "IRON TUSK"),
             Random(6, {K::Keep, K::Barracks, K::Keep, K::Barracks, K::Camp}, 8),
             Fixed({K::Keep, K::Wall, K::Shielded, K::Camp, K::Fort, K::Wall, K::Pair}),
-            Random(6, {K::Citadel, K::Keep, K::Citadel, K::Citadel, K::Barracks}, 10),
-            Boss(K::Boss3, {K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded, K::Pair}, 10, "KING KRAKEN"),
+            Random(7, {K::Keep, K::Barracks, K::Keep, K::Citadel, K::Barracks}, 10),
+            Boss(K::Boss3, {K::Wall, K::Shielded, K::Wall, K::Wall, K::Barracks, K::Shielded, K::Pair}, 15, "KING KRAKEN"),
         };
         // The opponents throw harder level by level, so they reach the goals, and the castle, sooner;
-        // from the eleventh level on they throw at their best and the level's length sets the race.
+        // from the tenth level on they throw at their best and the level's length sets the race.
         for (size_t i = 0; i < t.size(); ++i) {
-            const float step = std::min(static_cast<float>(i) / 10.f, 1.f);
+            const float step = std::min(static_cast<float>(i) / 10.f, 0.9f);
             t[i].opponentMinVelocity = 28.f + 13.f * step;
-            t[i].opponentMaxVelocity = 48.f + 4.f * step;
+            t[i].opponentMaxVelocity = 48.f + 2.5f * step;
         }
         // Two levels keep a ground of their own whatever the colour set says.
         t[5].useGroundColor = true;
