@@ -503,6 +503,34 @@ TEST(ThrowRaceContent, ThePlayersIslandIsWonWhenItIsClearedWithThePlayersHandInI
     }
 }
 
+// A level lost to an opponent and tried again starts every competitor's bar from nothing.
+TEST(ThrowRaceContent, ARetriedLevelStartsEveryCompetitorsBarEmpty) {
+    Race race({.seed = 3});
+    race.w.StepSeconds(1);
+    race.TapWhenShown("PlayButton");
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("GameOver", "Player") > 0; }, 150));
+    auto* gui = GUIManager::Instance();
+    float most = 0;
+    for (auto& bar : gui->HealthBars)
+        if (bar && bar->PlayerID != "Level") most = std::max(most, bar->BarProgress);
+    EXPECT_GT(most, 0.5f) << "an opponent ran the race";
+    race.TapWhenShown("RetryButton");
+    race.w.Step();
+    ASSERT_EQ(race.w.events().Count("SectionPrepare", "RESTART"), 1);
+    // Behind the level card already, and once play starts again.
+    auto allEmpty = [&](const char* when) {
+        for (auto& bar : gui->HealthBars) {
+            if (!bar) continue;
+            EXPECT_EQ(bar->BarProgress, 0.f) << bar->PlayerID << " " << when;
+        }
+    };
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 5));
+    allEmpty("behind the level card");
+    race.TapWhenShown("GoButton");
+    race.w.StepSeconds(0.5f);
+    allEmpty("after GO");
+}
+
 // However many opponent weapons are out at once, every one throws with the strength of the level
 // being played, a copy the pool makes during the level included.
 TEST(ThrowRaceContent, EveryOpponentWeaponThrowsWithTheLevelsStrengthEvenOneMadeMidLevel) {

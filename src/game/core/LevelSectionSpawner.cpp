@@ -66,6 +66,19 @@ void LevelSectionSpawner::OnEvent(const LevelEvent& e) {
     lastLevelNum = LastLevelNum();
     CreateNewSection(true);
     UpdateLevelBar();
+    ResetThrowersBars();
+}
+
+void LevelSectionSpawner::ResetThrowersBars() {
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
+    // Every thrower starts the new build at the first island: its bar says so from the level card
+    // on, not only once play starts.
+    const float sections = static_cast<float>(CurrentLevelData.randomCreation ? CurrentLevelData.numOfSections
+                                                  : static_cast<int>(CurrentLevelData.sectionEnviroments.size()));
+    throwers_.clear();
+    world().FindObjectsOfType<ThrowController>(throwers_);
+    for (ThrowController* t : throwers_) gui->UpdateHealthBar(0.f, 0.f, sections, t->ProgressBarID());
 }
 
 void LevelSectionSpawner::OnEvent(const GameEvent& e) {

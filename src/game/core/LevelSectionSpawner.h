@@ -19,6 +19,7 @@ namespace isle {
 
 class RagdollScript;
 class SetColor;
+class ThrowController;
 
 class LevelSectionSpawner : public SceneSingleton<LevelSectionSpawner>,
                             public EventListener<GameEvent>,
@@ -75,12 +76,14 @@ private:
     void ChooseColorSet();
     void ColorLevel();
     void UpdateLevelBar();
+    void ResetThrowersBars();
 
     int lastLevelNum = 0;
     int enemyDown = 0;
     int enemyInLevel = 0;
     Ref<GameObject> newSection;
     std::vector<std::pair<Ref<GameObject>, int>> placed_;  // this build's section copies and their indices
+    std::vector<ThrowController*> throwers_;  // reused at each build
     uint64_t felledByPlayer_ = 0;  // a bit a section (the first 64) in which the player felled an enemy
     std::vector<Ref<GameObject>> allSec;
     int curLevelIndex_ = -1;  // the table entry CurrentLevelData was copied from
