@@ -89,6 +89,15 @@ public:
             if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // The same ones in the same order, each handed to `f` without a list; `f` must not add or take
+    // away objects or components below this one.
+    template <class T, class F> void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (auto* t = detail::ComponentAs<T>(components_[i].get()); t && !components_[i]->IsDestroyed()) f(t);
+        for (Transform* child : transform_->Children())
+            child->gameObject()->ForEachComponentInChildren<T>(f, includeInactive);
+    }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents<T>(out);

@@ -31,6 +31,7 @@ struct Touch {
 
 class InputState {
 public:
+    InputState() { queue_.reserve(32); }  // a frame's worth of taps and keys, fed in play
     // What the window or a test feeds in; applied at the start of the next frame.
     void QueuePointerDown(Vec2 position);
     void QueuePointerMove(Vec2 position);

@@ -26,6 +26,7 @@ void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     // Room for its particles now, as it comes into the scene, not at its first burst in play.
     particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 256)));
+    burstFired_.reserve(bursts.size());
     world().GetSystem<RenderScene>().Add(this);
     if (playOnAwake) PlaySelf();
 }
@@ -39,19 +40,19 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Play() {
     PlaySelf();
     if (!playWithChildren) return;
-    std::vector<ParticleSystem*> below;
-    gameObject()->GetComponentsInChildren<ParticleSystem>(below);
-    for (ParticleSystem* p : below)
+    gameObject()->ForEachComponentInChildren<ParticleSystem>([this](ParticleSystem* p) {
         if (p != this) p->PlaySelf();
+    });
 }
 
 void ParticleSystem::Stop(bool clear) {
     StopSelf(clear);
     if (!playWithChildren) return;
-    std::vector<ParticleSystem*> below;
-    gameObject()->GetComponentsInChildren<ParticleSystem>(below, true);
-    for (ParticleSystem* p : below)
-        if (p != this) p->StopSelf(clear);
+    gameObject()->ForEachComponentInChildren<ParticleSystem>(
+        [this, clear](ParticleSystem* p) {
+            if (p != this) p->StopSelf(clear);
+        },
+        true);
 }
 
 void ParticleSystem::PlaySelf() {

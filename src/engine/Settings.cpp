@@ -203,6 +203,7 @@ void SettingsStore::Load() {
         return;
     }
     values_ = std::move(decoded.values);
+    for (auto& [key, v] : values_) changed_.Room(key);
     if (decoded.version > sf::kVersion) {
         std::string format = "format " + std::to_string(decoded.version) + ", this one knows " + std::to_string(sf::kVersion);
         StopSaving("the settings file " + file.string() + " was written by a newer version of the game (" + format + ")");
@@ -283,10 +284,10 @@ sf::Values SettingsStore::MergeWithDisk(bool& refuse) {
         return values_;
     }
     sf::Values out = disk.values;
-    for (const std::string& key : changed_) {
+    changed_.ForEach([&](const std::string& key) {
         if (auto it = values_.find(key); it != values_.end()) out[key] = it->second;
         else out.erase(key);
-    }
+    });
     for (auto& [key, v] : values_) {
         if (!sf::NeverLowered(key) || lowered_.contains(key)) continue;
         const int* mine = std::get_if<int>(&v);
@@ -342,6 +343,7 @@ bool SettingsStore::Save() {
         ::close(dir);
     }
     values_ = std::move(merged);
+    for (auto& [key, v] : values_) changed_.Room(key);
     changed_.clear();
     lowered_.clear();
     clearedAll_ = false;
@@ -373,13 +375,19 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
 }
 
 void SettingsStore::Changed(std::string_view key, bool lowered) {
-    changed_.emplace(key);
-    if (lowered) lowered_.emplace(key);
+    changed_.Mark(key);
+    if (lowered) lowered_.Mark(key);
     dirty_ = true;
 }
 
+// A key already there takes its new value in place, without a copy of its name.
+template <class V> void SettingsStore::Put(std::string_view key, V&& value) {
+    if (auto it = values_.find(key); it != values_.end()) it->second = std::forward<V>(value);
+    else values_.emplace(std::string(key), std::forward<V>(value));
+}
+
 void SettingsStore::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = value;
+    Put(key, value);
     Changed(key, false);
 }
 void SettingsStore::SetFloat(std::string_view key, float value) {
@@ -388,11 +396,11 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
              " cannot be kept in the settings file");
         return;
     }
-    values_[std::string(key)] = value;
+    Put(key, value);
     Changed(key, false);
 }
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    values_[std::string(key)] = std::string(value);
+    Put(key, std::string(value));
     Changed(key, false);
 }
 bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

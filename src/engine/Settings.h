@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -76,10 +77,37 @@ private:
     std::filesystem::path setAside_;
     std::string notSaving_;
     std::string lastFailure_;  // the cause last warned about; a failure is told once while it lasts
+    // Keys marked since a point. Clearing keeps every key's room, so the same settings changed
+    // again (a level passed each level) allocate nothing.
+    class MarkedKeys {
+    public:
+        void Mark(std::string_view key) {
+            if (auto it = keys_.find(key); it != keys_.end()) it->second = true;
+            else keys_.emplace(std::string(key), true);
+        }
+        void Room(std::string_view key) {
+            if (keys_.find(key) == keys_.end()) keys_.emplace(std::string(key), false);
+        }
+        bool contains(std::string_view key) const {
+            auto it = keys_.find(key);
+            return it != keys_.end() && it->second;
+        }
+        void clear() {
+            for (auto& [key, on] : keys_) on = false;
+        }
+        template <class F> void ForEach(F&& f) const {
+            for (auto& [key, on] : keys_)
+                if (on) f(key);
+        }
+
+    private:
+        std::map<std::string, bool, std::less<>> keys_;
+    };
+    template <class V> void Put(std::string_view key, V&& value);
     // Keys this store set or deleted since it last read or wrote the file: its own say in a merge.
-    std::set<std::string, std::less<>> changed_;
+    MarkedKeys changed_;
     // Of those, the ones it lowered or deleted itself, which a merge does not raise back.
-    std::set<std::string, std::less<>> lowered_;
+    MarkedKeys lowered_;
     bool clearedAll_ = false;
     bool dirty_ = false;
     bool heldElsewhere_ = false;

@@ -29,6 +29,14 @@ World::World(WorldOptions options)
     clockStart_ = clock_ ? clock_() : SteadySeconds();
     AliveWorlds().push_back(this);
     g_current = this;
+    systems_.reserve(64);
+    systemOrder_.reserve(64);
+    for (auto make : EverySystem()) make(*this);
+}
+
+std::vector<void (*)(World&)>& World::EverySystem() {
+    static std::vector<void (*)(World&)> all;
+    return all;
 }
 
 World::~World() {

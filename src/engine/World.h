@@ -131,6 +131,12 @@ public:
 
     // --- systems ---
     template <class T> T& GetSystem();
+    // Has every world from now on make its T as it is made, rather than at the T's first use (which
+    // may fall in play). A module calls it once, for a system nearly every scene uses.
+    template <class T> static bool MakeInEveryWorld() {
+        EverySystem().push_back([](World& w) { w.GetSystem<T>(); });
+        return true;
+    }
     template <class T> T* FindSystem() const;
 
     // --- scene singletons ---
@@ -189,6 +195,7 @@ private:
     World* previous_ = nullptr;
 
     static int NextSystemId();
+    static std::vector<void (*)(World&)>& EverySystem();
     template <class T> static int SystemId() {
         static const int id = NextSystemId();
         return id;

@@ -24,7 +24,7 @@ public:
 
 class CameraRigs final : public WorldSystem {
 public:
-    using WorldSystem::WorldSystem;
+    explicit CameraRigs(World& w) : WorldSystem(w) { active_.reserve(8); }
 
     // The object the rigs move: set here, else the main camera's, else the object tagged "MainCamera".
     Ref<Transform> mainCamera;

@@ -19,6 +19,7 @@ Collider::~Collider() {
     if (physics_) physics_->ForgetCollider(this);
 }
 
+void Collider::OnAttach() { world().GetSystem<PhysicsWorld>().PrepareCollider(this); }
 void Collider::OnEnable() { world().GetSystem<PhysicsWorld>().AddCollider(this); }
 
 void Collider::OnDisable() {

@@ -51,6 +51,7 @@ public:
     virtual Vec3 LocalCenter() const = 0;
 
 protected:
+    void OnAttach() override;
     void OnEnable() override;
     void OnDisable() override;
 

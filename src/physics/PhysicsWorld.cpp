@@ -245,6 +245,13 @@ struct PhysicsWorld::Impl {
         enters.reserve(128);
         triggerHits.reserve(256);
         retired.reserve(32);
+        // And for a level's bodies and colliders, so that those coming and going grow no list.
+        bodies.reserve(512);
+        colliders.reserve(1024);
+        parkedBodies.reserve(512);
+        parkedColliders.reserve(1024);
+        slots.reserve(1024);
+        freeSlots.reserve(1024);
         dyn.setGravity(btVector3(0, 0, 0));  // gravity is applied per body, in two halves (see Step)
         dyn.setForceUpdateAllAabbs(false);
         dyn.getPairCache()->setOverlapFilterCallback(&filter);
@@ -265,7 +272,14 @@ struct PhysicsWorld::Impl {
     // --- membership ---
 
     // A body coming back (from the pool, say) gets its Bullet body and shapes back.
+    // The newest first (one prepared as it was attached and switched on at once), then from the
+    // oldest (a scene's, switched on in the order they were attached).
     template <class R, class O> static std::unique_ptr<R> Unpark(std::vector<std::unique_ptr<R>>& parked, O* owner) {
+        if (!parked.empty() && parked.back()->owner == owner) {
+            std::unique_ptr<R> rec = std::move(parked.back());
+            parked.pop_back();
+            return rec;
+        }
         for (size_t i = 0; i < parked.size(); ++i)
             if (parked[i]->owner == owner) {
                 std::unique_ptr<R> rec = std::move(parked[i]);
@@ -273,6 +287,46 @@ struct PhysicsWorld::Impl {
                 return rec;
             }
         return nullptr;
+    }
+    template <class R, class O> static bool Parked(const std::vector<std::unique_ptr<R>>& parked, O* owner) {
+        for (size_t i = parked.size(); i-- > 0;)
+            if (parked[i]->owner == owner) return true;
+        return false;
+    }
+
+    std::unique_ptr<BodyRecord> MakeBodyRecord(RigidBody* b, const Vec3& p, const Quat& q) {
+        auto rec = std::make_unique<BodyRecord>();
+        rec->owner = b;
+        rec->proxy.body = rec.get();
+        rec->solids.reserve(8);  // its first rebuild, in play perhaps, grows nothing
+        rec->compound = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(std::max(b->mass, 1e-4f), nullptr, rec->compound.get(),
+                                                      btVector3(1, 1, 1));
+        info.m_startWorldTransform = ToBt(p, q);
+        info.m_friction = 0.6f;
+        info.m_restitution = 0;
+        info.m_linearSleepingThreshold = kSleepSpeed;
+        info.m_angularSleepingThreshold = kSleepSpeed;
+        rec->rb = std::make_unique<btRigidBody>(info);
+        ++stats.bodiesMade;
+        rec->rb->setUserPointer(&rec->proxy);
+        rec->rb->setFlags(rec->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rec->rb->setGravity(btVector3(0, 0, 0));
+        return rec;
+    }
+
+    void PrepareBody(RigidBody* b) {
+        if (b->record_ || Parked(parkedBodies, b)) return;
+        parkedBodies.push_back(MakeBodyRecord(b, b->transform()->Position(), b->transform()->Rotation()));
+        b->physics_ = &self;  // so that its destruction lets the records go
+    }
+
+    void PrepareCollider(Collider* c) {
+        if (c->record_ || Parked(parkedColliders, c)) return;
+        auto rec = std::make_unique<ColliderRecord>();
+        rec->owner = c;
+        parkedColliders.push_back(std::move(rec));
+        c->physics_ = &self;
     }
 
     void AddBody(RigidBody* b) {
@@ -291,23 +345,7 @@ struct PhysicsWorld::Impl {
             rec->shapeDirty = true;
             rec->touching = rec->fullKick = false;
         } else {
-            rec = std::make_unique<BodyRecord>();
-            rec->owner = b;
-            rec->proxy.body = rec.get();
-            rec->solids.reserve(8);  // its first rebuild, in play perhaps, grows nothing
-            rec->compound = std::make_unique<btCompoundShape>();
-            btRigidBody::btRigidBodyConstructionInfo info(std::max(b->mass, 1e-4f), nullptr, rec->compound.get(),
-                                                          btVector3(1, 1, 1));
-            info.m_startWorldTransform = ToBt(p, q);
-            info.m_friction = 0.6f;
-            info.m_restitution = 0;
-            info.m_linearSleepingThreshold = kSleepSpeed;
-            info.m_angularSleepingThreshold = kSleepSpeed;
-            rec->rb = std::make_unique<btRigidBody>(info);
-            ++stats.bodiesMade;
-            rec->rb->setUserPointer(&rec->proxy);
-            rec->rb->setFlags(rec->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rec->rb->setGravity(btVector3(0, 0, 0));
+            rec = MakeBodyRecord(b, p, q);
         }
         rec->kinematic = b->kinematic_;
         rec->detect = b->detectCollisions_;
@@ -1268,6 +1306,8 @@ int PhysicsWorld::TouchingPairCount() const { return static_cast<int>(impl_->pre
 void PhysicsWorld::AddBody(RigidBody* b) {
     if (!b->record_) impl_->AddBody(b);
 }
+void PhysicsWorld::PrepareBody(RigidBody* b) { impl_->PrepareBody(b); }
+void PhysicsWorld::PrepareCollider(Collider* c) { impl_->PrepareCollider(c); }
 void PhysicsWorld::RemoveBody(RigidBody* b) { impl_->RemoveBody(b, true); }
 void PhysicsWorld::ForgetBody(RigidBody* b) { impl_->RemoveBody(b, false); }
 void PhysicsWorld::AddCollider(Collider* c) {

@@ -51,6 +51,10 @@ public:
     // collider keeps its Bullet objects (a pooled object comes back to them) until it is forgotten,
     // as it is destroyed.
     void AddBody(RigidBody* b);
+    // As a body or collider is attached: its records are made now and kept aside, so one first
+    // switched on in play (a part shown by a blast) makes nothing then.
+    void PrepareBody(RigidBody* b);
+    void PrepareCollider(Collider* c);
     void RemoveBody(RigidBody* b);
     void ForgetBody(RigidBody* b);
     void AddCollider(Collider* c);

@@ -39,6 +39,7 @@ RigidBody::~RigidBody() {
     if (physics_) physics_->ForgetBody(this);
 }
 
+void RigidBody::OnAttach() { world().GetSystem<PhysicsWorld>().PrepareBody(this); }
 void RigidBody::OnEnable() { world().GetSystem<PhysicsWorld>().AddBody(this); }
 
 void RigidBody::OnDisable() {

@@ -96,6 +96,7 @@ public:
     bool IsSimulated() const { return record_ != nullptr; }
 
 protected:
+    void OnAttach() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -43,6 +43,8 @@ bool Tween::IsActive() const { return Live() != nullptr; }
 namespace {
 // Records made with the scheduler, so the first tweens of play (a shake, a score) find one ready.
 constexpr size_t kRecordsAtStart = 64;
+// Made with the world: a first tween in the middle of a level makes no records then.
+[[maybe_unused]] const bool kMadeWithEveryWorld = World::MakeInEveryWorld<TweenScheduler>();
 }  // namespace
 
 TweenScheduler::TweenScheduler(World& world) : WorldSystem(world) {

@@ -71,6 +71,7 @@ DriveAim AimAt(const Vehicle& vehicle, const BombRelease& release, Vec3 aim, Vec
 }
 
 void ComputerDriver::OnEnable() {
+    mines_.reserve(64);  // every mine on the field, looked at each frame
     wait_ = 0.5f;
     holding_ = false;
     stuck_ = reversing_ = held_ = 0;

@@ -247,6 +247,7 @@ void DriveAutoPlayer::Drive(float dt) {
     const DriverHabits& habits = *habits_;
 
     // What the eye makes of the road this frame: where to steer, mines it has noticed bending it.
+    if (mines_.capacity() == 0) mines_.reserve(64);  // every mine on the field, at once
     mines_.clear();
     if (watchesMines_) world().FindGameObjectsWithTag("Mine", mines_);
     Vec3 meant = zone + scatter_;

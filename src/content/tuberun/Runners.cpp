@@ -329,9 +329,7 @@ PrefabRef RunnerPrefab(const RunnerLook& look) {
 // ---------------------------------------------------------------- loose tubes
 
 void LooseTube::SetColliders(bool on) {
-    std::vector<Collider*> colliders;
-    gameObject()->GetComponentsInChildren<Collider>(colliders, true);
-    for (Collider* c : colliders) c->SetEnabled(on);
+    gameObject()->ForEachComponentInChildren<Collider>([on](Collider* c) { c->SetEnabled(on); }, true);
 }
 
 void LooseTube::OnEnable() {

@@ -17,11 +17,12 @@ void ExlpodeMe::Collect() {
     if (collected_) return;
     collected_ = true;
     allRigidbodies.clear();
-    if (parentParts) {
-        std::vector<RigidBody*> found;
-        parentParts->gameObject()->GetComponentsInChildren<RigidBody>(found, true);
-        allRigidbodies.assign(found.begin(), found.end());
-    }
+    if (parentParts)
+        parentParts->gameObject()->ForEachComponentInChildren<RigidBody>(
+            [this](RigidBody* rb) { allRigidbodies.emplace_back(rb); }, true);
+    // Where the parts belong is noted at the first explosion, into room made now.
+    startPositions.reserve(allRigidbodies.size());
+    startRotation.reserve(allRigidbodies.size());
     bombCollider = GetComponent<Collider>();
     bombRgb = GetComponent<RigidBody>();
     if (HitDamageableFeedback) HitDamageableFeedback->Initialization(gameObject());

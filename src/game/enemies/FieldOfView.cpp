@@ -16,6 +16,7 @@ void FieldOfView::Start() {
 }
 
 void FieldOfView::OnEnable() {
+    visibleTargets.reserve(kMaxSeen);
     // The search stops with the object; a new enabling starts it again.
     StopRoutine(search_);
     search_ = StartRoutine(FindTargetsWithDelay(0.3f));
