@@ -267,7 +267,16 @@ void FinishWorld(GameSession::State& s, World& world, std::string_view name, con
     const AppOptions& o = s.o;
     // A level asked for on the command line is played as if it were the level reached (in a run
     // through the front door, by every mode).
-    if (o.startLevel > 0 && (!s.frontDoor || IsFrontDoorMode(s, name))) MyGameManager::CurLevelNum = o.startLevel - 1;
+    // (a scene of no levels of its own, the menu, passes the level on to the modes it opens).
+    if (o.startLevel > 0 && entry.levels > 0 && (!s.frontDoor || IsFrontDoorMode(s, name))) {
+        int level = o.startLevel;
+        if (level > entry.levels) {
+            *s.err << "isle-rush: --level " << level << ": " << name << " has " << entry.levels << " levels; playing level "
+                   << entry.levels << '\n';
+            level = entry.levels;
+        }
+        MyGameManager::CurLevelNum = level - 1;
+    }
     if (o.autoplay && entry.autoplay) {
         world.GetSystem<autoplay::AutoplaySkill>().Use(o.autoplaySkill, o.seed);
         entry.autoplay(world);
@@ -512,6 +521,13 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
         return nullptr;
     }
     s->shotTaken.assign(o.screenshotsAt.size(), false);
+    if (o.startLevel > 0 && scene->levels == 0) {
+        if (o.scene == kMenuSceneName)
+            err << "isle-rush: --level " << o.startLevel << ": the menu's cards show the level reached; a mode played from it starts at level "
+                << o.startLevel << '\n';
+        else
+            err << "isle-rush: --level " << o.startLevel << " is not used: " << o.scene << " has no levels\n";
+    }
     if (o.autoplay && !scene->autoplay) {
         err << "isle-rush: " << o.scene << " cannot play itself; --autoplay works in " << JoinNames(AutoplayScenes(registry)) << '\n';
         status = 2;

@@ -27,6 +27,8 @@ struct SceneEntry {
     // Adds the scene's own player for --autoplay to a built world; empty when it cannot play itself.
     std::function<void(World&)> autoplay;
     std::vector<SceneMoment> moments;
+    // How many levels the scene has (a level asked for past them plays the last); 0: none of its own.
+    int levels = 0;
 
     const SceneMoment* FindMoment(std::string_view name) const;
     // "start, aim, won", for messages.

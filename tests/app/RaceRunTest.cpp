@@ -53,6 +53,32 @@ TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
     }
 }
 
+TEST(RaceRun, ALevelAScenePlaysOtherwiseThanAskedIsSaidInOneLine) {
+    struct Case {
+        std::vector<std::string_view> scene;
+        const char* line;  // empty: the level is played as asked, nothing said
+    };
+    const Case cases[] = {
+        {{"--scene", "ThrowRace", "--level", "99"}, "isle-rush: --level 99: ThrowRace has 12 levels; playing level 12\n"},
+        {{"--scene", "TubeRun", "--level", "11"}, "isle-rush: --level 11: TubeRun has 10 levels; playing level 10\n"},
+        {{"--scene", "Menu", "--level", "3"},
+         "isle-rush: --level 3: the menu's cards show the level reached; a mode played from it starts at level 3\n"},
+        {{"--scene", "Demo", "--level", "2"}, "isle-rush: --level 2 is not used: Demo has no levels\n"},
+        {{"--scene", "ThrowRace", "--level", "12"}, ""},
+        {{"--scene", "BombDrive", "--level", "4"}, ""},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string data = (dir.path() / "data").string();
+        std::vector<std::string_view> args{"--headless", "--frames", "5", "--data-dir", data};
+        args.insert(args.end(), c.scene.begin(), c.scene.end());
+        RaceRunResult r = RunWith(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*c.line) EXPECT_THAT(r.err, HasSubstr(c.line));
+        else EXPECT_EQ(r.err.find("--level"), std::string::npos) << r.err;
+    }
+}
+
 TEST(RaceRun, HeadlessAutoplayPlaysALevelAndPrintsItsFlow) {
     test::TempDir dir;
     auto data = (dir.path() / "data").string();
