@@ -76,12 +76,13 @@ RaceBar MakeRaceBar(GameObject& list, std::string playerID, std::string caption,
     return out;
 }
 
-// A coin as the screens draw it: the coin's rim with its lighter face, as on the islands.
+// A coin as the screens draw it: round like the menu's, the coin's rim with its lighter face, as on
+// the islands.
 void CoinIcon(GameObject& parent, Vec2 anchor, Vec2 at, float size) {
     GameObject* icon = Element(parent, "CoinIcon", anchor, at, {size, size});
-    Fill(*icon, Palette::Get().coin->color);
+    Fill(*icon, Palette::Get().coin->color)->outline = Image::Outline::Ellipse;
     GameObject* face = Element(*icon, "Face", {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
-    Fill(*face, Palette::Get().coinFace->color);
+    Fill(*face, Palette::Get().coinFace->color)->outline = Image::Outline::Ellipse;
 }
 }  // namespace
 
