@@ -47,7 +47,7 @@ struct Pool {
 
     // Blocks put aside before the first world, so the first knock-downs and pile-ups of play find
     // them ready rather than growing the pool mid-level. The counts are what the heaviest level of
-    // each mode has live at once (the race's last level leads), a quarter more: about 2.6 MB.
+    // each mode has live at once (the race's longest level leads), half as much again: about 3.9 MB.
     void Reserve() {
         static constexpr struct {
             std::size_t size;
@@ -61,7 +61,7 @@ struct Pool {
         for (const auto& r : kReady) {
             const int c = ClassOf(r.size);
             if (c == kDirect) continue;
-            for (int i = 0; i < r.blocks; ++i) {
+            for (int i = 0; i < r.blocks * 3 / 2; ++i) {
                 void* raw = std::malloc(kHeader + sizes[c]);
                 if (!raw) return;
                 auto* b = static_cast<FreeBlock*>(raw);
