@@ -729,8 +729,12 @@ TEST(ThrowRaceBoss, TheThirdWonLevelCallsTheBossAndTheNextLevelCardSaysSo) {
     EXPECT_EQ(b.MarkColour(b.Marks().panelCounts.Get(), 2), b.Marks().solvedLevelColor);
     GameObject* banner = GUIManager::Instance()->CanvasBossFight.Get();
     ASSERT_TRUE(banner);
-    EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(banner); }, 2));
+    // The won screen has the floor to itself; the call for the boss comes with the next level card.
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("ContinueButton")); }, 5));
+    EXPECT_FALSE(banner->activeSelf() && CanvasGroup::EffectiveAlpha(banner) > 0.01f) << "over the won screen";
     race.TapWhenShown("ContinueButton");
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 5));
+    EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(banner); }, 2)) << "the level card calls the boss";
     race.TapWhenShown("GoButton");
     ASSERT_TRUE(race.StepUntil([&] { return !banner->activeSelf(); }, 2)) << "the banner stays over play";
     EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(b.Menu().BossCanvas.Get()); }, 2));

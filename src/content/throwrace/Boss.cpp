@@ -288,9 +288,8 @@ void BossCycle::OnEvent(const GameEvent& e) {
     GUIManager* gui = GUIManager::Instance();
     if (e.Is(events::SectionPrepare)) {
         // The level card before a boss level says who waits there.
+        // (Not at the call itself: it comes with the won screen, which has its own announcement.)
         if (gui && IsBossLevel(MyGameManager::CurLevelNum)) gui->SetBossScreen(true);
-    } else if (e.Is(events::BOSSFIGHT)) {
-        if (gui) gui->SetBossScreen(true);
     } else if (e.Is(events::SectionStart)) {
         if (gui && bossScreenHint && bossScreenHint->activeSelf()) gui->SetBossScreen(false);
         inPlay_ = true;
