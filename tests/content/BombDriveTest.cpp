@@ -309,7 +309,7 @@ TEST(BombDrive, ASecondPlayerSplitsTheScreenAndTheChoiceIsKeptForTheNextLaunch) 
     EXPECT_TRUE(again.setup()->locals[1].root->activeSelf());
 }
 
-TEST(BombDrive, ThePlayerWinsTheFirstLevelByItselfAndTheLevelIsKeptUnderTheDrivesOwnKey) {
+TEST(BombDrive, ThePlayerWinsTheFirstLevelByItselfKeepsTheLevelUnderTheDrivesOwnKeyAndLeavesTheSplitChoiceAlone) {
     Drive d;
     d.w.settings().SetInt("MaxPassedLevel", 5);
     d.w.Create("AutoPlayer")->AddComponent<DriveAutoPlayer>();
@@ -325,6 +325,11 @@ TEST(BombDrive, ThePlayerWinsTheFirstLevelByItselfAndTheLevelIsKeptUnderTheDrive
     d.StepUntil([] { return false; }, 1);
     EXPECT_EQ(d.w.settings().GetInt(MaxPassedLevel_PPK, 0), 1);
     EXPECT_EQ(d.w.settings().GetInt("MaxPassedLevel", 0), 5);
+    // On to the next level through the won screen and the level card, which carry the players
+    // toggle: the game's own player leaves the person's split choice alone.
+    ASSERT_TRUE(d.StepUntil([&] { return d.w.events().Count("SectionStart") >= 2; }, 30));
+    EXPECT_EQ(d.setup()->localPlayers(), 1);
+    EXPECT_EQ(d.w.settings().GetInt(LocalPlayers_PPK, 1), 1);
     MyGameManager::CurLevelNum = 0;
 }
 

@@ -112,13 +112,16 @@ Button* DriveAutoPlayer::ChooseButton() {
     buttons_.clear();
     world().FindObjectsOfType<Button>(buttons_);
     const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
-    const int wanted = twoPlayerLevel > 0 && levelsStarted_ + 1 == twoPlayerLevel ? 2 : 1;
+    const DrivePictures* pictures = world().FindSystem<DrivePictures>();
+    const bool splitWanted = pictures && pictures->splitAsked;
+    const int wanted = splitWanted && twoPlayerLevel > 0 && levelsStarted_ + 1 == twoPlayerLevel ? 2 : 1;
     Button* other = nullptr;
     for (Button* b : buttons_) {
         if (!autoplay::Tappable(b, world())) continue;
         if (b->gameObject()->name == "PlayersButton") {
-            // A person sets the number of players before going.
-            if (setup && setup->localPlayers() != wanted) return b;
+            // A person sets the number of players before going; without a split picture to take,
+            // the number the person chose stays.
+            if (splitWanted && setup && setup->localPlayers() != wanted) return b;
             continue;
         }
         other = b;
@@ -439,6 +442,7 @@ std::vector<SceneMoment> DriveMoments() {
     }});
     // Two views on the screen, both cars out.
     moments.insert(at + 1, SceneMoment{"split", 40, [](World& w) {
+        w.GetSystem<DrivePictures>().splitAsked = true;
         Vehicle* a = LocalVehicle(w, 0);
         Vehicle* b = LocalVehicle(w, 1);
         if (!a || !b || !HudShown()) return false;

@@ -3,8 +3,9 @@
 // holds a finger on the joystick to drive, steers by dragging the knob, lets go when a bomb thrown
 // now would land in a rival's zone, and presses again after a look. Stuck against something, it
 // backs off with the arrow keys. A weaker skill drives with its habits (DriverHabits.h): a late
-// thumb, a sway, wide lines, mines seen late, a wrong zone now and then, an early or late lift. On the second level it starts it asks for a second player and
-// plays that car too, from the keyboard, to show the split screen; on the third it goes back to one.
+// thumb, a sway, wide lines, mines seen late, a wrong zone now and then, an early or late lift. When a picture of the split screen is asked, on the second level
+// it starts it asks for a second player and plays that car too, from the keyboard; on the third it
+// goes back to one. Otherwise it leaves the person's choice of players alone.
 // The same code runs in a window and headless.
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/World.h"
 
 namespace isle {
 class BombRelease;
@@ -26,10 +28,18 @@ namespace isle::bombdrive {
 
 struct DriverHabits;
 
+// Set by the split screen's picture moment once the shell asks for it: only then does the game's own
+// player change how many play, a choice kept in the person's settings.
+class DrivePictures : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+    bool splitAsked = false;
+};
+
 class DriveAutoPlayer : public Component {
 public:
     float tapDelay = 0.6f;
-    // Which level start (counted from 1) is played by two; 0 never.
+    // Which level start (counted from 1) is played by two when the split picture is asked; 0 never.
     int twoPlayerLevel = 2;
 
     void Update() override;
