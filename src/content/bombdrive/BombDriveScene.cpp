@@ -103,7 +103,7 @@ void BuildBombDriveScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    managers->AddComponent<LevelAnalytics>([](LevelAnalytics& a) { a.mode = kSceneName; });
+    managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = MaxPassedLevel_PPK; });
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(throwrace::AddSoundFeedback(*managers, "won"));
     AddLevelFlowSounds(*managers);

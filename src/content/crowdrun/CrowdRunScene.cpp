@@ -80,7 +80,7 @@ void BuildCrowdRunScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    managers->AddComponent<LevelAnalytics>([](LevelAnalytics& a) { a.mode = kSceneName; });
+    managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = kLevelKey; });
     gm->LevelWonFeedBack = throwrace::AddSoundFeedback(*managers, "won");
     AddLevelFlowSounds(*managers);

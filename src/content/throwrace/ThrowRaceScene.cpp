@@ -255,7 +255,7 @@ void BuildThrowRaceScene(World& world) {
     GameObject* managers = world.CreateObject("GameManager");
     // Listening before the game manager, the completion report names the level just played rather
     // than the next one the manager has already moved to.
-    managers->AddComponent<LevelAnalytics>([](LevelAnalytics& a) { a.mode = kSceneName; });
+    managers->AddComponent<LevelAnalytics>();
     // The player's bar shows sections, as every competitor's does; the score has its own label.
     auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.ScoreBarID.clear(); });
     gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));

@@ -150,7 +150,7 @@ void BuildTubeRunScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    managers->AddComponent<LevelAnalytics>([](LevelAnalytics& a) { a.mode = kSceneName; });
+    managers->AddComponent<LevelAnalytics>();
     auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) {
         m.levelKey = kLevelKey;
         m.finishWinsLevel = true;

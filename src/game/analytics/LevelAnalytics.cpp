@@ -4,12 +4,7 @@
 
 namespace isle {
 
-std::string LevelAnalytics::ProgressionName() const {
-    std::string name = mode.empty() ? std::string() : mode + ":";
-    return name + "Level " + std::to_string(MyGameManager::CurLevelNum + 1);
-}
-
-std::string LevelAnalytics::LevelPlayed() const { return started_.empty() ? ProgressionName() : started_; }
+std::string LevelAnalytics::ProgressionName() { return "Level " + std::to_string(MyGameManager::CurLevelNum); }
 
 void LevelAnalytics::Awake() {
     if (!client) client = ProgressClient::Default();
@@ -32,16 +27,15 @@ void LevelAnalytics::OnEvent(const GameEvent& e) {
         // A completion left from the level before still counts for it.
         if (pending_) Result(ProgressionStatus::Complete, std::move(pendingName_));
         decided_ = false;
-        started_ = ProgressionName();
-        client->NewProgressionEvent(ProgressionStatus::Start, started_);
+        client->NewProgressionEvent(ProgressionStatus::Start, ProgressionName());
     } else if (e.Is(events::SectionCompleted)) {
-        if (e.HasValue("Player")) Result(ProgressionStatus::Complete, LevelPlayed());
+        if (e.HasValue("Player")) Result(ProgressionStatus::Complete, ProgressionName());
         else if (!e.EventValue && !decided_ && !pending_) {
             pending_ = true;
-            pendingName_ = LevelPlayed();
+            pendingName_ = ProgressionName();
         }
     } else if (e.Is(events::GameOver)) {
-        if (!e.EventValue || e.HasValue("Player")) Result(ProgressionStatus::Fail, LevelPlayed());
+        if (!e.EventValue || e.HasValue("Player")) Result(ProgressionStatus::Fail, ProgressionName());
     }
 }
 

@@ -5,8 +5,7 @@
 // level. A "SectionCompleted" naming nobody (a clock that ran out, a run that reached its end) is
 // the level's result only when nothing decides the level in the same frame; the timed modes
 // decide it at once, so a lost timed level is a fail, not a complete. What follows the level's
-// result until the next start is not reported again. The result names the level that was started,
-// even when the game has moved its level number on by the time the result is heard.
+// result until the next start is not reported again.
 
 #include <memory>
 #include <string>
@@ -20,8 +19,6 @@ class LevelAnalytics : public Component, public EventListener<GameEvent> {
 public:
     // None: the outbox of the current data folder.
     std::shared_ptr<ProgressClient> client;
-    // The mode's scene name, so the reports of one mode can be told from another's.
-    std::string mode;
 
     void Awake() override;
     // Reports an undecided completion of this frame as complete.
@@ -29,20 +26,16 @@ public:
     // Runs inside the bus's delivery; reads the level number as it is at that moment.
     void OnEvent(const GameEvent& e) override;
 
-    // "ThrowRace:Level 3": the mode and the current level, counted from 1 as the run's LEVEL lines
-    // and the level card count it ("Level 3" without a mode).
-    std::string ProgressionName() const;
+    // "Level " and the zero-based number of the current level.
+    static std::string ProgressionName();
 
 private:
-    // The started level's name; with no start heard, the current one.
-    std::string LevelPlayed() const;
     void Result(ProgressionStatus status, std::string progression);
 
     EventSubscription<GameEvent> events_{this};  // listens while enabled
     bool decided_ = false;  // the current level's result is reported
     bool pending_ = false;  // a completion naming nobody waits for the frame's end
     std::string pendingName_;
-    std::string started_;  // the level of the last start: its result names it, whatever came since
 };
 
 }  // namespace isle

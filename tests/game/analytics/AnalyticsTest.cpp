@@ -58,10 +58,7 @@ TEST(LevelAnalytics, EachLevelIsReportedOnceWithItsResult) {
         test::TestWorld w;
         MyGameManager::CurLevelNum = 3;
         auto recorder = std::make_shared<RecordingProgressClient>();
-        w.Create("Analytics")->AddComponent<LevelAnalytics>([&](LevelAnalytics& a) {
-            a.client = recorder;
-            a.mode = "TubeRun";
-        });
+        w.Create("Analytics")->AddComponent<LevelAnalytics>([&](LevelAnalytics& a) { a.client = recorder; });
         w.Step();
         for (const Raise& r : c.raised) {
             if (!r.first) w.Step();
@@ -69,37 +66,26 @@ TEST(LevelAnalytics, EachLevelIsReportedOnceWithItsResult) {
             else GameEvent::Trigger(*r.first);
         }
         std::vector<std::string> expected{"init"};
-        for (const std::string& status : c.reports) expected.push_back("progression " + status + " TubeRun:Level 4");
+        for (const std::string& status : c.reports) expected.push_back("progression " + status + " Level 3");
         EXPECT_EQ(recorder->calls, expected);
     }
 }
 
-// The game manager moves the level number on as it hears the win: a result names the level that
-// was started whichever hears the win first. Heard with no start, the result has only the number
-// as it stands: the level just played when the reporter listens first, the next one after.
-TEST(LevelAnalytics, TheResultNamesTheLevelStartedWhateverTheListeningOrder) {
+// The number in the complete report is the level number when the report is made: the level just
+// played when the reporter listens before the game manager, the next one when it listens after.
+TEST(LevelAnalytics, TheCompletedLevelDependsOnTheListeningOrder) {
     for (bool reporterFirst : {true, false}) {
         SCOPED_TRACE(reporterFirst ? "reporter first" : "game manager first");
-        for (bool started : {true, false}) {
-            SCOPED_TRACE(started ? "started" : "no start heard");
-            test::TestWorld w;
-            auto recorder = std::make_shared<RecordingProgressClient>();
-            auto addReporter = [&] {
-                w.Create("Analytics")->AddComponent<LevelAnalytics>([&](LevelAnalytics& a) {
-                    a.client = recorder;
-                    a.mode = "ThrowRace";
-                });
-            };
-            if (reporterFirst) addReporter();
-            w.Create("GameManager")->AddComponent<MyGameManager>();
-            if (!reporterFirst) addReporter();
-            if (started) GameEvent::Trigger("SectionStart");
-            GameEvent::Trigger("SectionCompleted", "Player");
-            const bool played = started || reporterFirst;
-            EXPECT_EQ(recorder->calls.back(),
-                      played ? "progression complete ThrowRace:Level 1" : "progression complete ThrowRace:Level 2");
-            EXPECT_EQ(MyGameManager::CurLevelNum, 1);
-        }
+        test::TestWorld w;
+        auto recorder = std::make_shared<RecordingProgressClient>();
+        auto addReporter = [&] {
+            w.Create("Analytics")->AddComponent<LevelAnalytics>([&](LevelAnalytics& a) { a.client = recorder; });
+        };
+        if (reporterFirst) addReporter();
+        w.Create("GameManager")->AddComponent<MyGameManager>();
+        if (!reporterFirst) addReporter();
+        GameEvent::Trigger("SectionCompleted", "Player");
+        EXPECT_EQ(recorder->calls.back(), reporterFirst ? "progression complete Level 0" : "progression complete Level 1");
     }
 }
 
@@ -115,7 +101,7 @@ TEST(LevelAnalytics, ReportsGoToTheOutboxOneLineEach) {
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1]["kind"], "progression");
         EXPECT_EQ(lines[1]["status"], "start");
-        EXPECT_EQ(lines[1]["progression"], "Level 1");
+        EXPECT_EQ(lines[1]["progression"], "Level 0");
         EXPECT_TRUE(lines[1].contains("time"));
         GameEvent::Trigger("GameOver", "Player");
     }

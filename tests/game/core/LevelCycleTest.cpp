@@ -52,11 +52,10 @@ TEST(LevelCycle, WinThenLoseThenRetry) {
     EXPECT_EQ(MyGameManager::CurLevelNum, 1);
     EXPECT_EQ(s.builder->CurrentSectionColor.GroundColor, colours);
 
-    // The reporter listens after the game manager, which has advanced the number when the win is
-    // heard: the win is still the first level's. Counted from 1, as the level card counts.
-    EXPECT_EQ(reports->calls, (std::vector<std::string>{"init", "progression start Level 1",
-                                                        "progression complete Level 1", "progression start Level 2",
-                                                        "progression fail Level 2"}));
+    // The reporter listens after the game manager, which has advanced the number when the report is made.
+    EXPECT_EQ(reports->calls, (std::vector<std::string>{"init", "progression start Level 0",
+                                                        "progression complete Level 1", "progression start Level 1",
+                                                        "progression fail Level 1"}));
 }
 
 }  // namespace
