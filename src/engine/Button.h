@@ -1,5 +1,6 @@
 #pragma once
-// A tappable GUI element. The GUI system hit-tests taps on its rectangle and runs onClick.
+// A tappable GUI element. The GUI system hit-tests taps on its rectangle and runs onClick, and keeps
+// the list of the buttons enabled now (GuiSystem::EnabledButtons).
 
 #include "engine/ActionList.h"
 #include "engine/Component.h"
@@ -17,6 +18,13 @@ public:
     void Press() {
         if (interactable) onClick.Invoke();
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool registered_ = false;
 };
 
 }  // namespace isle

@@ -22,6 +22,30 @@ void GuiSystem::Add(Canvas* c) {
 
 void GuiSystem::Remove(Canvas* c) { std::erase(canvases_, c); }
 
+void GuiSystem::Add(Button* b) {
+    enabledButtons_.push_back(b);
+    buttonsOrdered_ = false;
+}
+
+void GuiSystem::Remove(Button* b) {
+    std::erase(enabledButtons_, b);
+    std::erase(orderedButtons_, b);
+}
+
+const std::vector<Button*>& GuiSystem::EnabledButtons() {
+    if (!buttonsOrdered_) {
+        // A newly enabled button may stand anywhere in the world's order: one search puts it in place.
+        buttonScratch_.clear();
+        world().FindObjectsOfType<Button>(buttonScratch_);
+        orderedButtons_.clear();
+        for (Button* b : buttonScratch_)
+            if (std::find(enabledButtons_.begin(), enabledButtons_.end(), b) != enabledButtons_.end())
+                orderedButtons_.push_back(b);
+        buttonsOrdered_ = true;
+    }
+    return orderedButtons_;
+}
+
 void GuiSystem::CanvasesInOrder(std::vector<Canvas*>& out) const {
     out.assign(canvases_.begin(), canvases_.end());
     // The enabling order makes the order total, so a plain sort (which allocates nothing) is stable enough.

@@ -34,6 +34,11 @@ public:
     bool IsPointerOverGui() const;
     // Canvases in drawing order: lowest sortingOrder first, ties in enabling order.
     void CanvasesInOrder(std::vector<Canvas*>& out) const;
+    // The buttons enabled now, in the world's order of objects (the order a search of the world
+    // finds them in). Kept as buttons come and go, so a player of the game's own looking for one to
+    // tap reads a few buttons a frame, not the whole world; the order is mended only after a button
+    // was enabled.
+    const std::vector<Button*>& EnabledButtons();
 
     // The input field being edited, or null; the window feeds typed text to it.
     InputField* FocusedField() const;
@@ -43,8 +48,11 @@ public:
 
 private:
     friend class Canvas;
+    friend class Button;
     void Add(Canvas* c);
     void Remove(Canvas* c);
+    void Add(Button* b);
+    void Remove(Button* b);
     void Walk(GameObject* go, Vec2 p, float alpha, bool isRoot, GameObject*& top) const;
     // The control a tap on `top` reaches: its nearest button or input field.
     Component* ControlOf(GameObject* top) const;
@@ -54,6 +62,10 @@ private:
     Ref<Component> pressed_;  // what the pointer went down on
     Ref<InputField> focused_;
     mutable std::vector<Canvas*> scratch_;
+    std::vector<Button*> enabledButtons_;  // in enabling order
+    std::vector<Button*> orderedButtons_;  // the same, in the world's order once mended
+    std::vector<Button*> buttonScratch_;
+    bool buttonsOrdered_ = true;
 };
 
 // The navigation switch and the pointer test, on the current world.

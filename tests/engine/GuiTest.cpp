@@ -182,6 +182,34 @@ TEST_F(GuiFixture, DisabledOrNonInteractableButtonDoesNotFireAndStillBlocks) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// The game's own players read the enabled buttons instead of searching the world each frame, so
+// the list must follow the screens as they come and go and keep the order a search would give.
+TEST_F(GuiFixture, EnabledButtonsFollowTheScreensInTheWorldsOrder) {
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Button* b : w->GetSystem<GuiSystem>().EnabledButtons()) out.push_back(b->gameObject()->name);
+        return out;
+    };
+    using ::testing::ElementsAre;
+    GameObject* spare = Panel("Spare", canvas);  // made first, its button added last
+    GameObject* menu = Panel("Menu", canvas);
+    Button* play = MakeButton("Play", menu, {540, 600});
+    Button* shop = MakeButton("Shop", menu, {540, 900});
+    MakeButton("Retry", canvas, {540, 1200});
+    EXPECT_THAT(names(), ElementsAre("Play", "Shop", "Retry"));
+    menu->SetActive(false);
+    EXPECT_THAT(names(), ElementsAre("Retry"));
+    spare->AddComponent<Button>();
+    menu->SetActive(true);
+    EXPECT_THAT(names(), ElementsAre("Spare", "Play", "Shop", "Retry"));
+    shop->SetEnabled(false);
+    Destroy(play->gameObject());
+    w.Step();
+    EXPECT_THAT(names(), ElementsAre("Spare", "Retry"));
+    shop->SetEnabled(true);
+    EXPECT_THAT(names(), ElementsAre("Spare", "Shop", "Retry"));
+}
+
 TEST_F(GuiFixture, RectanglesFollowAnchorsPivotsParentsAndCanvasScale) {
     auto* bar = w.Create("TopBar", canvas->transform());
     auto* barRt = bar->AddComponent<RectTransform>([](RectTransform& r) {

@@ -33,10 +33,8 @@ bool Tappable(Button* b, World& w) {
     return w.GetSystem<GuiSystem>().ButtonAt(rect->ScreenRect().center()) == b;
 }
 
-Button* FirstTappable(World& w, std::vector<Button*>& scratch) {
-    scratch.clear();
-    w.FindObjectsOfType<Button>(scratch);
-    for (Button* b : scratch)
+Button* FirstTappable(World& w) {
+    for (Button* b : w.GetSystem<GuiSystem>().EnabledButtons())
         if (Tappable(b, w)) return b;
     return nullptr;
 }
@@ -55,7 +53,7 @@ ThrowController* AutoPlayer::PlayerThrower() const {
     return player ? player->GetComponent<ThrowController>() : nullptr;
 }
 
-Button* AutoPlayer::TappableButton() const { return FirstTappable(world(), buttons_); }
+Button* AutoPlayer::TappableButton() const { return FirstTappable(world()); }
 
 bool AutoPlayer::CanThrow(const ThrowController& t) const {
     return !t.IsDead && !t.notReady && !t.runNow && t.hasWeapon && !t.pulling && t.weaponScript;

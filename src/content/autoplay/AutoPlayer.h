@@ -26,8 +26,8 @@ namespace isle::autoplay {
 
 // A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
 bool Tappable(Button* b, World& w);
-// The first such button of the world, or none; `scratch` is reused between calls.
-Button* FirstTappable(World& w, std::vector<Button*>& scratch);
+// The first such button in the world's order, or none.
+Button* FirstTappable(World& w);
 
 class AutoPlayer : public Component {
 public:
@@ -82,7 +82,6 @@ private:
     int sectionSeen_ = -1;
     int taps_ = 0;
     int throws_ = 0;
-    mutable std::vector<Button*> buttons_;  // reused every frame
     mutable std::vector<RagdollScript*> enemies_;
 };
 

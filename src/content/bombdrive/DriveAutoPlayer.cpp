@@ -13,6 +13,7 @@
 #include "content/bombdrive/Rules.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/GuiSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -109,14 +110,12 @@ void DriveAutoPlayer::NextZone() {
 }
 
 Button* DriveAutoPlayer::ChooseButton() {
-    buttons_.clear();
-    world().FindObjectsOfType<Button>(buttons_);
     const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
     const DrivePictures* pictures = world().FindSystem<DrivePictures>();
     const bool splitWanted = pictures && pictures->splitAsked;
     const int wanted = splitWanted && twoPlayerLevel > 0 && levelsStarted_ + 1 == twoPlayerLevel ? 2 : 1;
     Button* other = nullptr;
-    for (Button* b : buttons_) {
+    for (Button* b : world().GetSystem<GuiSystem>().EnabledButtons()) {
         if (!autoplay::Tappable(b, world())) continue;
         if (b->gameObject()->name == "PlayersButton") {
             // A person sets the number of players before going; without a split picture to take,

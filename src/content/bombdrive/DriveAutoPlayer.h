@@ -95,7 +95,6 @@ private:
     bool p2Holding_ = false;
     float p2Wait_ = 0;
     bool keys_[static_cast<int>(Key::Count)] = {};
-    std::vector<Button*> buttons_;  // reused every frame
     std::vector<GameObject*> mines_;
     // The habits of the skill and the hand's own numbers, drawn from the skill's seed.
     const DriverHabits* habits_ = nullptr;

@@ -42,13 +42,7 @@ float CrowdAutoPlayer::slowness() const {
     return skill ? skill->profile().slowness : 1.f;
 }
 
-Button* CrowdAutoPlayer::TappableButton() const {
-    buttons_.clear();
-    world().FindObjectsOfType<Button>(buttons_);
-    for (Button* b : buttons_)
-        if (autoplay::Tappable(b, world())) return b;
-    return nullptr;
-}
+Button* CrowdAutoPlayer::TappableButton() const { return autoplay::FirstTappable(world()); }
 
 bool CrowdAutoPlayer::Wanted(AgentMove* b, GameObject* player, int mine) const {
     if (!b || !b->enabled()) return false;

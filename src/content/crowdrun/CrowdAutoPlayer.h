@@ -68,7 +68,6 @@ private:
     Ref<Button> seen_;
     Vec2 tapAt_{0, 0};
     int taps_ = 0;
-    mutable std::vector<Button*> buttons_;
     mutable std::vector<AgentMove*> bots_;
     mutable std::vector<GameObject*> rivals_;
 };

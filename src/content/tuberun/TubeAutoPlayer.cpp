@@ -54,7 +54,7 @@ void TubeAutoPlayer::Update() {
     auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
     const float slowness = skill ? skill->profile().slowness : 1.f;
 
-    if (Button* b = autoplay::FirstTappable(world(), buttons_)) {
+    if (Button* b = autoplay::FirstTappable(world())) {
         if (seen_.Get() != b) {
             seen_ = Ref<Button>(b);
             waited_ = 0;

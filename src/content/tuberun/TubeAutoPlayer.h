@@ -50,7 +50,6 @@ private:
     int taps_ = 0;
     int stackTaps_ = 0;
     int reads_ = 0;
-    mutable std::vector<Button*> buttons_;
     mutable std::vector<TrackObstacle*> obstacles_;
 };
 
