@@ -285,11 +285,14 @@ void FinishWorld(GameSession::State& s, World& world, std::string_view name, con
 
 void WatchMoments([[maybe_unused]] GameSession::State& s) {
 #ifdef ISLE_HAS_RENDER
-    // Each picture is taken once, in the first scene of the run that reaches its moment.
+    // Each picture is taken once, in the first scene of the run that reaches its moment; the scene's
+    // own player is told which ones it still waits for.
     s.moments.clear();
     for (size_t i = 0; i < s.o.screenshotsAt.size(); ++i) {
         const ScreenshotAt& shot = s.o.screenshotsAt[i];
-        s.moments.emplace_back(shot.frame > 0 || s.shotTaken[i] ? nullptr : s.scene->FindMoment(shot.moment));
+        const SceneMoment* moment = shot.frame > 0 || s.shotTaken[i] ? nullptr : s.scene->FindMoment(shot.moment);
+        s.moments.emplace_back(moment);
+        if (moment) s.world->GetSystem<autoplay::PicturesAsked>().Ask(moment->name);
     }
 #endif
 }

@@ -464,6 +464,7 @@ TEST(Menu, WhenTheSettingsPictureIsWantedTheMenusPlayerOpensThePanelFirst) {
     m.registry.Find(kMenuSceneName)->autoplay(m.w.world());
     const SceneMoment* settings = m.registry.Find(kMenuSceneName)->FindMoment("settings");
     ASSERT_NE(settings, nullptr);
+    m.w->GetSystem<autoplay::PicturesAsked>().Ask("settings");  // as the shell does for --screenshot-at
     autoplay::MomentWatch watch(settings);
     bool pictured = false;
     for (int i = 0; i < 60 * 8 && m.loads.empty(); ++i) {
@@ -492,6 +493,7 @@ TEST(Menu, EveryPictureWantedIsTakenBeforeTheCardIsTappedAtAnyFrameRate) {
             const SceneMoment* moment = m.registry.Find(kMenuSceneName)->FindMoment(n);
             ASSERT_NE(moment, nullptr) << n;
             watches.emplace_back(moment);
+            m.w->GetSystem<autoplay::PicturesAsked>().Ask(n);
         }
         std::vector<bool> pictured(names.size(), false);
         for (int i = 0; i < fps * 60 && m.loads.empty(); ++i) {

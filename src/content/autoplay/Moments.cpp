@@ -1,5 +1,7 @@
 #include "content/autoplay/Moments.h"
 
+#include <algorithm>
+
 #include "engine/CanvasGroup.h"
 #include "engine/LineRenderer.h"
 #include "engine/World.h"
@@ -36,6 +38,19 @@ std::vector<SceneMoment> RaceMoments() {
         return m && PanelShown(m->BossCanvas);
     }});
     return moments;
+}
+
+void PicturesAsked::Ask(std::string_view moment) {
+    if (!Asked(moment)) moments_.emplace_back(moment);
+}
+
+bool PicturesAsked::Asked(std::string_view moment) const {
+    return std::find(moments_.begin(), moments_.end(), moment) != moments_.end();
+}
+
+bool PictureAsked(const World& world, std::string_view moment) {
+    const PicturesAsked* asked = world.FindSystem<PicturesAsked>();
+    return asked && asked->Asked(moment);
 }
 
 bool MomentWatch::Step(World& world) {

@@ -4,14 +4,15 @@
 // arc drawn) and "boss" (a boss level with its panel up). A mode lists its own in its scene entry.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/SceneRegistry.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 
 namespace isle {
 class GameObject;
-class World;
 }  // namespace isle
 
 namespace isle::autoplay {
@@ -23,6 +24,22 @@ bool PanelShown(const Ref<GameObject>& panel);
 std::vector<SceneMoment> ScreenMoments();
 // The race's: the screens' and "aim".
 std::vector<SceneMoment> RaceMoments();
+
+// The moments the shell still waits for a picture of in this world (--screenshot-at), filled as the
+// world starts. A mode's own player reads it to steer into a moment that would not come by itself:
+// the menu's opens the panel a picture shows, the bomb drive's plays a level by two for the split screen.
+class PicturesAsked : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+    void Ask(std::string_view moment);
+    bool Asked(std::string_view moment) const;
+
+private:
+    std::vector<std::string> moments_;
+};
+
+// Whether a picture of `moment` is asked for in `world`.
+bool PictureAsked(const World& world, std::string_view moment);
 
 // Watches one moment frame by frame and says on which frame it is reached.
 class MomentWatch {

@@ -111,8 +111,9 @@ void DriveAutoPlayer::NextZone() {
 
 Button* DriveAutoPlayer::ChooseButton() {
     const DriveLevelSetup* setup = world().FindObjectOfType<DriveLevelSetup>();
-    const DrivePictures* pictures = world().FindSystem<DrivePictures>();
-    const bool splitWanted = pictures && pictures->splitAsked;
+    // Only for a picture of the split screen does the game's own player change how many play, a
+    // choice kept in the person's settings.
+    const bool splitWanted = autoplay::PictureAsked(world(), "split");
     const int wanted = splitWanted && twoPlayerLevel > 0 && levelsStarted_ + 1 == twoPlayerLevel ? 2 : 1;
     Button* other = nullptr;
     for (Button* b : world().GetSystem<GuiSystem>().EnabledButtons()) {
@@ -441,7 +442,6 @@ std::vector<SceneMoment> DriveMoments() {
     }});
     // Two views on the screen, both cars out.
     moments.insert(at + 1, SceneMoment{"split", 40, [](World& w) {
-        w.GetSystem<DrivePictures>().splitAsked = true;
         Vehicle* a = LocalVehicle(w, 0);
         Vehicle* b = LocalVehicle(w, 1);
         if (!a || !b || !HudShown()) return false;

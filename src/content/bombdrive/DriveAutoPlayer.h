@@ -28,14 +28,6 @@ namespace isle::bombdrive {
 
 struct DriverHabits;
 
-// Set by the split screen's picture moment once the shell asks for it: only then does the game's own
-// player change how many play, a choice kept in the person's settings.
-class DrivePictures : public WorldSystem {
-public:
-    using WorldSystem::WorldSystem;
-    bool splitAsked = false;
-};
-
 class DriveAutoPlayer : public Component {
 public:
     float tapDelay = 0.6f;

@@ -93,10 +93,9 @@ void MenuAutoPlayer::Update() {
     // The moments are first checked after the first frame; the start menu is still fading in then,
     // so nothing is decided before a button can be tapped.
     if (!autoplay::PanelShown(d->menu->startMenu) && (step_ == Step::OpenSettings || step_ == Step::OpenLooks)) return;
-    const MenuPictures* pictures = w.FindSystem<MenuPictures>();
-    const bool settingsWanted = pictures && pictures->settingsAsked;
-    const bool looksWanted = pictures && pictures->looksAsked;
-    menuWanted_ = pictures && pictures->menuAsked;
+    const bool settingsWanted = autoplay::PictureAsked(w, "settings");
+    const bool looksWanted = autoplay::PictureAsked(w, "looks");
+    menuWanted_ = autoplay::PictureAsked(w, "menu");
     if (Tour(Step::OpenSettings, Step::LookAtSettings, Step::CloseSettings, settingsWanted, d->menu->SettingsPanel)) return;
     if (step_ == Step::OpenSettings) step_ = Step::OpenLooks;
     if (Tour(Step::OpenLooks, Step::LookAtLooks, Step::CloseLooks, looksWanted, d->menu->CharacterPanel)) return;

@@ -491,8 +491,7 @@ std::vector<SceneMoment> MenuMoments() {
     using autoplay::PanelShown;
     return {
         {"menu", 10,
-         [](World& w) {
-             w.GetSystem<MenuPictures>().menuAsked = true;
+         [](World&) {
              FrontDoor* d = FrontDoor::Instance();
              if (!d || !d->menu) return false;
              const MenuController& m = *d->menu;
@@ -510,14 +509,12 @@ std::vector<SceneMoment> MenuMoments() {
                     op.progress < SceneLoading::ReadyProgress;
          }},
         {"settings", 10,
-         [](World& w) {
-             w.GetSystem<MenuPictures>().settingsAsked = true;
+         [](World&) {
              FrontDoor* d = FrontDoor::Instance();
              return d && d->menu && PanelShown(d->menu->SettingsPanel);
          }},
         {"looks", 20,
-         [](World& w) {
-             w.GetSystem<MenuPictures>().looksAsked = true;
+         [](World&) {
              FrontDoor* d = FrontDoor::Instance();
              return d && d->menu && PanelShown(d->menu->CharacterPanel);
          }},

@@ -136,16 +136,6 @@ public:
     void Update() override;
 };
 
-// Which moments the shell wants pictured: a moment's check marks itself asked, so the menu's
-// player opens the panel it needs first.
-class MenuPictures : public WorldSystem {
-public:
-    using WorldSystem::WorldSystem;
-    bool menuAsked = false;
-    bool settingsAsked = false;
-    bool looksAsked = false;
-};
-
 void BuildMenuScene(World& world);
 // "menu" (the four cards settled), "loading" (the loading screen with its load under way),
 // "settings" and "looks" (those panels open).
