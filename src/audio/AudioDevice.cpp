@@ -1,6 +1,8 @@
 #include "audio/AudioDevice.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 // The extensions' names; a platform without the header (the browser's OpenAL) has none of them.
 #if __has_include(<AL/alext.h>)
@@ -25,11 +27,26 @@ void AddLimiter(ALCdevice* device, std::vector<ALCint>& attributes) {
 #endif
 }
 
+// A machine without a sound card: the ALSA library prints its own errors to the console when asked for
+// its default device, a screen of lines before our one warning.
+bool NoSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return true;
+    std::string line;
+    while (std::getline(cards, line))
+        if (line.find("no soundcards") != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(std::string& error) {
     // The library's own log would add its lines to our one warning; ALSOFT_LOGLEVEL set by hand wins.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
+    // Other sound servers are still tried; a driver list set by hand wins.
+    if (NoSoundCard()) setenv("ALSOFT_DRIVERS", "-alsa", 0);
+#endif
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no audio device could be opened";
