@@ -37,8 +37,18 @@ TEST(TubeRunScreenshot, StartScreenAStackedRunnerAmongRivalsAndTheWonScreenShowW
         return (c.r > 0.6f && c.g < 0.35f && c.b < 0.35f) || (c.g > 0.45f && c.r < 0.35f && c.b < 0.55f && c.b > 0.25f) ||
                (c.r > 0.6f && c.g > 0.5f && c.b < 0.25f);
     });
-    EXPECT_GT(blue, 300) << "the player's runner is not in sight";
+    // (The phone's narrow view steps back to hold all four lanes, so the runner is drawn smaller.)
+    EXPECT_GT(blue, 200) << "the player's runner is not in sight";
     EXPECT_GT(rivals, 300) << "no rival in sight";
+    // The outer lanes' rivals are whole in the narrow window: red on the left, green on the right, each
+    // clear of its edge of the picture.
+    auto red = [](Color c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; };
+    auto green = [](Color c) { return c.g > 0.45f && c.r < 0.35f && c.b < 0.55f && c.b > 0.25f; };
+    const float w = static_cast<float>(stackPic.width), third = w / 3, edge = w * 0.03f;
+    EXPECT_GT(CountPixels(stackPic, {0, 0, third, whole.height}, red), 120) << "no rival in the left lane";
+    EXPECT_GT(CountPixels(stackPic, {2 * third, 0, third, whole.height}, green), 120) << "no rival in the right lane";
+    EXPECT_EQ(CountPixels(stackPic, {0, 0, edge, whole.height}, red), 0) << "the left lane's rival is cut by the picture's edge";
+    EXPECT_EQ(CountPixels(stackPic, {w - edge, 0, edge, whole.height}, green), 0) << "the right lane's rival is cut by the picture's edge";
     // The clock's digits, white on its dark box.
     const Rect clock = test::ElementRect(tuberun::kSceneName, stackPic.width, stackPic.height, "Clock");
     ASSERT_GT(clock.width, 20);

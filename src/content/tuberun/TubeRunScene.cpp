@@ -132,7 +132,16 @@ void RunnerCamera::LateUpdate() {
     // Rise with the character riding the stack, so a tall stack and the wall ahead both show.
     float ride = 0;
     if (Transform* c = target->Find("Character")) ride = std::fmax(0.f, c->Position().y - p.y) * 0.6f;
-    const Vec3 want{0, p.y + offset.y + ride, p.z + offset.z};
+    const float reach = std::hypot(offset.y, offset.z);
+    float back = 0;
+    if (Camera* cam = GetComponent<Camera>()) {
+        const float aspect = cam->aspect();
+        const float halfTan = std::fmin(std::fmax(std::tan(kDeg2Rad * fieldOfView / 2), laneHalfWidth / (reach * aspect)),
+                                        std::tan(kDeg2Rad * maxFieldOfView / 2));
+        cam->fieldOfView = 2 * std::atan(halfTan) * kRad2Deg;
+        back = std::fmax(0.f, laneHalfWidth / (halfTan * aspect) - reach) / reach;
+    }
+    const Vec3 want{0, p.y + (offset.y + ride) + offset.y * back, p.z + offset.z * (1 + back)};
     const float k = 1 - std::exp(-smooth * Time::DeltaTime());
     const Vec3 now = t->Position();
     // Along the track the camera keeps up at once; it only eases its height.

@@ -63,6 +63,11 @@ public:
     Vec3 offset{0, 6.5f, -10.5f};
     Vec3 look{0, 1.5f, 9};
     float smooth = 6;
+    // Every lane and the names over its runner stay in view in a narrow (phone) window: the lens
+    // widens up to maxFieldOfView, then the camera steps back.
+    float fieldOfView = 62;
+    float maxFieldOfView = 70;
+    float laneHalfWidth = 4.2f;
     void LateUpdate() override;
 };
 
