@@ -25,6 +25,7 @@
 #include "content/throwrace/ThrowRaceScene.h"
 #include "content/tuberun/Track.h"
 #include "content/tuberun/TubeRunScene.h"
+#include "engine/Button.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "framework/GameEvent.h"
@@ -206,6 +207,33 @@ void BM_FrameInPlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bench::AllocationCount() + BulletAllocationCount().fromHeap - a0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
+
+// The game's own player looking for a button to tap in the middle of the last race level (none is
+// tappable there): the GUI's list of enabled buttons (world_search:0) against a search of the whole
+// world's objects (world_search:1), as it looked before the list was kept.
+void BM_TappableButtonInPlay(benchmark::State& state) {
+    Race race(static_cast<int>(throwrace::LevelTable().size()));
+    while (!(race.flow.started && race.world.time().frameCount > race.flow.startFrame + 120)) race.world.Step();
+    const bool search = state.range(0) == 1;
+    std::vector<Button*> found;
+    for (auto _ : state) {
+        Button* tappable = nullptr;
+        if (search) {
+            found.clear();
+            race.world.FindObjectsOfType<Button>(found);
+            for (Button* b : found)
+                if (autoplay::Tappable(b, race.world)) {
+                    tappable = b;
+                    break;
+                }
+        } else {
+            tappable = autoplay::FirstTappable(race.world);
+        }
+        benchmark::DoNotOptimize(tappable);
+    }
+    state.counters["objects"] = static_cast<double>(race.world.ObjectCount());
+}
+BENCHMARK(BM_TappableButtonInPlay)->ArgName("world_search")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // --- the bomb drive --------------------------------------------------------------------------------
 // Each level of the drive played headless by its own autoplay over its whole clock: the cars on
