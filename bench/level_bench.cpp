@@ -16,7 +16,7 @@
 #include "support/AllocationCounter.h"
 
 #include "content/BuiltInScenes.h"
-#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Taps.h"
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/bombdrive/Levels.h"
 #include "content/throwrace/Levels.h"

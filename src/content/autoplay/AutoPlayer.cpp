@@ -3,13 +3,9 @@
 #include <cmath>
 
 #include "content/autoplay/Skill.h"
-#include "content/screens/ScreenKit.h"
 #include "content/throwrace/Boss.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/CanvasGroup.h"
-#include "engine/GuiSystem.h"
-#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -22,38 +18,12 @@
 
 namespace isle::autoplay {
 
-// A button a person playing on would tap: fully shown, not under a fading or locked panel, on top
-// where it is, and not one that leaves play (menu, pause).
-bool Tappable(Button* b, World& w) {
-    if (!b || !b->isActiveAndEnabled() || !b->interactable || screens::LeavesPlay(*b)) return false;
-    GameObject* go = b->gameObject();
-    if (CanvasGroup::EffectiveAlpha(go) < 0.99f || !CanvasGroup::EffectiveInteractable(go)) return false;
-    auto* rect = go->GetComponent<RectTransform>();
-    if (!rect) return false;
-    return w.GetSystem<GuiSystem>().ButtonAt(rect->ScreenRect().center()) == b;
-}
-
-Button* FirstTappable(World& w) {
-    for (Button* b : w.GetSystem<GuiSystem>().EnabledButtons())
-        if (Tappable(b, w)) return b;
-    return nullptr;
-}
-
-namespace {
-Vec2 Center(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center(); }
-}  // namespace
-
-float AutoPlayer::slowness() const {
-    const AutoplaySkill* skill = world().FindSystem<AutoplaySkill>();
-    return skill ? skill->profile().slowness : 1.f;
-}
+float AutoPlayer::slowness() const { return Slowness(world()); }
 
 ThrowController* AutoPlayer::PlayerThrower() const {
     GameObject* player = world().FindWithTag("Player");
     return player ? player->GetComponent<ThrowController>() : nullptr;
 }
-
-Button* AutoPlayer::TappableButton() const { return FirstTappable(world()); }
 
 bool AutoPlayer::CanThrow(const ThrowController& t) const {
     return !t.IsDead && !t.notReady && !t.runNow && t.hasWeapon && !t.pulling && t.weaponScript;
@@ -145,7 +115,7 @@ void AutoPlayer::Update() {
     const float dt = Time::DeltaTime();
     switch (phase_) {
     case Phase::Tapping:
-        input.QueuePointerUp(tapAt_);
+        tap_.Lift(input);
         ++taps_;
         phase_ = Phase::Resting;
         waited_ = 0;
@@ -194,22 +164,11 @@ void AutoPlayer::Update() {
         break;
     }
 
-    if (Button* b = TappableButton()) {
-        if (seen_.Get() != b) {
-            seen_ = Ref<Button>(b);
-            waited_ = 0;
-        }
-        waited_ += dt;
-        if (waited_ >= tapDelay * slowness()) {
-            tapAt_ = Center(b);
-            input.QueuePointerDown(tapAt_);
-            phase_ = Phase::Tapping;
-            seen_ = Ref<Button>();
-            waited_ = 0;
-        }
+    if (Button* b = FirstTappable(world())) {
+        if (tap_.Look(*b, tapDelay * slowness(), dt, input)) phase_ = Phase::Tapping;
         return;
     }
-    seen_ = Ref<Button>();
+    tap_.LookAway();
 
     ThrowController* player = PlayerThrower();
     Vec3 target;

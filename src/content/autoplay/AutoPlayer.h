@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "content/autoplay/Taps.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -23,11 +24,6 @@ class BossBrain;
 }
 
 namespace isle::autoplay {
-
-// A button a person would tap: fully shown, not under a fading or locked panel, on top where it is.
-bool Tappable(Button* b, World& w);
-// The first such button in the world's order, or none.
-Button* FirstTappable(World& w);
 
 class AutoPlayer : public Component {
 public:
@@ -55,7 +51,6 @@ public:
 
 private:
     enum class Phase { Idle, Tapping, Dragging, Holding, Resting };
-    Button* TappableButton() const;
     float slowness() const;
     ThrowController* PlayerThrower() const;
     bool CanThrow(const ThrowController& t) const;
@@ -67,9 +62,8 @@ private:
     Phase phase_ = Phase::Idle;
     int frames_ = 0;
     float waited_ = 0;
-    Ref<Button> seen_;  // the button waiting for its tap
+    ButtonTap tap_;
     Vec2 from_{0, 0};
-    Vec2 tapAt_{0, 0};
     // This throw's slips, drawn when it starts: a wrong target, where the finger lands off the aim.
     bool wrong_ = false;
     bool rushes_ = false;  // this throw ignores the boss's bat

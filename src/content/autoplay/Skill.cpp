@@ -54,4 +54,9 @@ bool AutoplaySkill::ChoosesWrong() { return profile_.wrongChoice > 0 && random_.
 
 int AutoplaySkill::Pick(int count) { return random_.Range(0, count); }
 
+float Slowness(const World& world) {
+    const AutoplaySkill* skill = world.FindSystem<AutoplaySkill>();
+    return skill ? skill->profile().slowness : 1.f;
+}
+
 }  // namespace isle::autoplay

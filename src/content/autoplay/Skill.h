@@ -57,4 +57,7 @@ private:
     RandomSource random_;
 };
 
+// How much slower than the expert the world's skill drags and taps (1 with no skill set).
+float Slowness(const World& world);
+
 }  // namespace isle::autoplay

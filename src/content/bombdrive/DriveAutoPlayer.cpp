@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Taps.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/Skill.h"
 #include "content/bombdrive/Arena.h"
@@ -35,8 +35,6 @@ Vehicle* LocalVehicle(World& w, int index) {
     Vehicle* v = setup->locals[static_cast<size_t>(index)].vehicle.Get();
     return v && v->isActiveAndEnabled() ? v : nullptr;
 }
-
-Vec2 Centre(Button* b) { return b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center(); }
 
 bool HudShown() {
     GUIManager* gui = GUIManager::Instance();
@@ -138,7 +136,7 @@ void DriveAutoPlayer::Update() {
     wasPlaying_ = playing;
 
     if (phase_ == Phase::Tapping) {
-        input.QueuePointerUp(tapAt_);
+        tap_.Lift(input);
         ++taps_;
         phase_ = Phase::Idle;
         return;
@@ -148,20 +146,8 @@ void DriveAutoPlayer::Update() {
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(static_cast<Key>(k), false);
         p2Holding_ = false;
         phase_ = Phase::Idle;
-        if (Button* b = ChooseButton()) {
-            if (seen_.Get() != b) {
-                seen_ = Ref<Button>(b);
-                waited_ = 0;
-            }
-            waited_ += dt;
-            if (waited_ >= tapDelay) {
-                tapAt_ = Centre(b);
-                input.QueuePointerDown(tapAt_);
-                phase_ = Phase::Tapping;
-                seen_ = Ref<Button>();
-                waited_ = 0;
-            }
-        }
+        // A button that goes for a moment is taken up again where the look left off.
+        if (Button* b = ChooseButton(); b && tap_.Look(*b, tapDelay, dt, input)) phase_ = Phase::Tapping;
         return;
     }
     if (!HudShown()) return;

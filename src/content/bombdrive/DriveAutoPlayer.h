@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "content/autoplay/Taps.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
@@ -67,16 +68,14 @@ private:
     void RunOutFrom(const Vehicle& v, Vec3 zone);
 
     Phase phase_ = Phase::Idle;
-    float waited_ = 0;
+    autoplay::ButtonTap tap_;
     float timer_ = 0;
     float held_ = 0;
     float stuck_ = 0;
     Vec2 pressAt_{0, 0};
-    Vec2 tapAt_{0, 0};
     Vec3 scatter_{0, 0, 0};
     Vec3 runOutTo_{0, 0, 0};
     float runOut_ = 0;
-    Ref<Button> seen_;
     int levelsStarted_ = 0;
     bool wasPlaying_ = false;
     int taps_ = 0;

@@ -2,15 +2,11 @@
 
 #include <cmath>
 
-#include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/Skill.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/CanvasGroup.h"
-#include "engine/GuiSystem.h"
-#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -36,13 +32,6 @@ int CrowdOf(GameObject* leader) {
 }
 
 }  // namespace
-
-float CrowdAutoPlayer::slowness() const {
-    const autoplay::AutoplaySkill* skill = world().FindSystem<autoplay::AutoplaySkill>();
-    return skill ? skill->profile().slowness : 1.f;
-}
-
-Button* CrowdAutoPlayer::TappableButton() const { return autoplay::FirstTappable(world()); }
 
 bool CrowdAutoPlayer::Wanted(AgentMove* b, GameObject* player, int mine) const {
     if (!b || !b->enabled()) return false;
@@ -124,33 +113,20 @@ bool CrowdAutoPlayer::ChooseHeading(Vec3& heading) const {
 void CrowdAutoPlayer::Update() {
     InputState& input = world().input();
     const float dt = Time::DeltaTime();
-    if (tapping_) {
-        input.QueuePointerUp(tapAt_);
-        tapping_ = false;
+    if (tap_.Lift(input)) {
         ++taps_;
         return;
     }
-    if (Button* b = TappableButton()) {
+    if (Button* b = autoplay::FirstTappable(world())) {
         if (pressed_) {
             input.QueuePointerUp();
             pressed_ = false;
             return;
         }
-        if (seen_.Get() != b) {
-            seen_ = b;
-            waited_ = 0;
-        }
-        waited_ += dt;
-        if (waited_ >= tapDelay * slowness()) {
-            tapAt_ = b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
-            input.QueuePointerDown(tapAt_);
-            tapping_ = true;
-            seen_ = nullptr;
-            waited_ = 0;
-        }
+        tap_.Look(*b, tapDelay * autoplay::Slowness(world()), dt, input);
         return;
     }
-    seen_ = nullptr;
+    tap_.LookAway();
 
     auto* referee = world().FindObjectOfType<CrowdReferee>();
     GameObject* player = world().FindWithTag("Player");

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "content/autoplay/Taps.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -49,8 +50,6 @@ private:
         Ref<AgentMove> bot;
     };
 
-    Button* TappableButton() const;
-    float slowness() const;
     // Reads the field as the skill does: the best choice, or now and then one of the next-nearest bots.
     bool ReadField(Plan& plan, autoplay::AutoplaySkill* skill) const;
     bool Wanted(AgentMove* bot, GameObject* player, int mine) const;
@@ -62,11 +61,8 @@ private:
     Plan plan_;
     Vec3 heading_{0, 0, 0};    // where the finger leads now
     Vec2 wobble_{0, 0};        // the finger's miss, on screen
-    bool tapping_ = false;
-    float waited_ = 0;
+    autoplay::ButtonTap tap_;
     float held_ = 0;
-    Ref<Button> seen_;
-    Vec2 tapAt_{0, 0};
     int taps_ = 0;
     mutable std::vector<AgentMove*> bots_;
     mutable std::vector<GameObject*> rivals_;

@@ -1,6 +1,6 @@
 #include "content/menu/MenuAutoPlayer.h"
 
-#include "content/autoplay/AutoPlayer.h"
+#include "content/autoplay/Taps.h"
 #include "content/autoplay/FrontDoor.h"
 #include "content/autoplay/Moments.h"
 #include "content/menu/MenuScene.h"

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Skill.h"
 #include "content/tuberun/Track.h"
 #include "engine/Button.h"
-#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -46,31 +44,20 @@ int TubeAutoPlayer::Wanted(float* front) const {
 void TubeAutoPlayer::Update() {
     InputState& input = world().input();
     const float dt = Time::DeltaTime();
+    if (buttonTap_.Lift(input)) return;
     if (tapping_) {
         input.QueuePointerUp(tapAt_);
         tapping_ = false;
         return;
     }
     auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
-    const float slowness = skill ? skill->profile().slowness : 1.f;
+    const float slowness = autoplay::Slowness(world());
 
     if (Button* b = autoplay::FirstTappable(world())) {
-        if (seen_.Get() != b) {
-            seen_ = Ref<Button>(b);
-            waited_ = 0;
-        }
-        waited_ += dt;
-        if (waited_ >= tapDelay * slowness) {
-            tapAt_ = b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
-            input.QueuePointerDown(tapAt_);
-            tapping_ = true;
-            ++taps_;
-            seen_ = Ref<Button>();
-            waited_ = 0;
-        }
+        if (buttonTap_.Look(*b, tapDelay * slowness, dt, input)) ++taps_;
         return;
     }
-    seen_ = Ref<Button>();
+    buttonTap_.LookAway();
 
     // The idle skill only taps the screens' buttons: the rivals run the race alone.
     if (skill && !skill->profile().plays) return;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/autoplay/Taps.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -36,8 +37,8 @@ private:
     PlayerAddNewTube* PlayerStack() const;
     // What TubesWanted says, and where the obstacle it is for begins (far away when none is ahead).
     int Wanted(float* front) const;
-    bool tapping_ = false;
-    float waited_ = 0;
+    autoplay::ButtonTap buttonTap_;
+    bool tapping_ = false;  // a tap on the track for a tube
     // A person reads each new obstacle once: a look before the first tap for it, and now and then a
     // miscount (one tube too few or too many); the taps for it then follow at a finger's pace.
     int wantSeen_ = -1;
@@ -46,7 +47,6 @@ private:
     int slip_ = 0;
     float gapLeft_ = 0;
     Vec2 tapAt_{0, 0};
-    Ref<Button> seen_;
     int taps_ = 0;
     int stackTaps_ = 0;
     int reads_ = 0;
