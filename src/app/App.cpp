@@ -20,6 +20,7 @@
 #include "content/autoplay/Moments.h"
 #include "content/autoplay/RunReport.h"
 #include "content/autoplay/Skill.h"
+#include "content/screens/PauseScreen.h"
 #include "content/BuiltInScenes.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
@@ -116,6 +117,12 @@ bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
     if (world.quitRequested || g_interrupted) return true;
     if (o.frames > 0 && framesRun >= o.frames) return true;
     return false;
+}
+
+// Escape leaves the game from the menu (and scenes without a pause screen); in a mode it pauses
+// and resumes, as a desktop player expects, instead of losing the level in play.
+bool EscapeQuits(World& world) {
+    return world.input().GetKey(Key::Escape) && !world.FindObjectOfType<screens::PauseMenu>(true);
 }
 
 // The program-wide values a scene sets for itself as it comes up (the level it plays, its pool).
@@ -483,6 +490,11 @@ std::unique_ptr<GameSession> GameSession::Start(std::span<const std::string_view
         status = 2;
         return nullptr;
     }
+    if (o.autoplaySkillAsked && !o.autoplay) {
+        err << "isle-rush: --autoplay-skill says how --autoplay plays; add --autoplay\n";
+        status = 2;
+        return nullptr;
+    }
     s->scene = scene;
     s->sceneName = o.scene;
     s->played = {o.scene};
@@ -651,7 +663,7 @@ bool GameSession::Frame() {
                 s.status = 1;
             }
         }
-        bool last = ShouldStop(world, s.frames, o) || world.input().GetKey(Key::Escape);
+        bool last = ShouldStop(world, s.frames, o) || EscapeQuits(world);
         if (last && !o.screenshot.empty()) {
             std::string error;
             if (window->SaveScreenshot(o.screenshot, error)) {
@@ -663,7 +675,7 @@ bool GameSession::Frame() {
         }
         window->Present();
         if (s.pacer) s.pacer->EndFrame();
-        if (world.input().GetKey(Key::Escape)) return s.running = false;
+        if (EscapeQuits(world)) return s.running = false;
     }
 #endif
     FollowFrontDoor(s);

@@ -123,6 +123,7 @@ const std::vector<OptionRow>& Options() {
              if (!autoplay::FindSkillProfile(v))
                  return "--autoplay-skill needs one of " + autoplay::SkillNames() + ", not " + Quote(v);
              o.autoplaySkill = v;
+             o.autoplaySkillAsked = true;
              return std::nullopt;
          }},
         {"--level", "N", "start at level N (N >= 1) instead of the level reached",

@@ -31,6 +31,7 @@ struct AppOptions {
     std::vector<ScreenshotAt> screenshotsAt;
     bool autoplay = false;  // the game plays itself through the pointer
     std::string autoplaySkill = "expert";  // how well it plays itself
+    bool autoplaySkillAsked = false;        // --autoplay-skill given (it needs --autoplay)
     int startLevel = 0;     // 0: the level reached; otherwise start at this level (1-based)
     int levels = 0;         // 0: no limit; otherwise stop once that many levels have ended
     // The modes a run through the front door plays, in order ({"all"}: every one); empty: none given.

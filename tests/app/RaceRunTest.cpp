@@ -42,6 +42,7 @@ TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
         {{"--screenshot-at", "Dusk!:x.png"}, "a moment's name, not 'Dusk!'"},
         {{"--scene", "Demo", "--autoplay"}, "Demo cannot play itself"},
         {{"--autoplay-skill", "pro"}, "--autoplay-skill needs one of expert, casual, novice, idle, not 'pro'"},
+        {{"--autoplay-skill", "casual"}, "--autoplay-skill says how --autoplay plays; add --autoplay"},
         {{"--level", "0"}, "--level needs a whole number of at least 1, not '0'"},
         {{"--screenshot-at", "0:x.png"}, "a frame of at least 1"},
         {{"--scene", "ThrowRace", "--headless", "--screenshot-at", "won:x.png"}, "--screenshot-at needs a window"},

@@ -169,17 +169,21 @@ TEST(ModeScreens, ThePauseButtonStopsGameTimeAndResumeGoesOn) {
         m.w.StepSeconds(1);
         EXPECT_NEAR(m.w->time().time, before + 1, 0.04);
 
-        // The P key opens and closes it too.
-        m.w.Key(Key::P, true);
-        m.w.Step();
-        m.w.Key(Key::P, false);
-        m.w.Step();
-        EXPECT_TRUE(pause->activeSelf());
-        EXPECT_EQ(Time::TimeScale(), 0.f);
-        m.w.Key(Key::P, true);
-        m.w.Step();
-        EXPECT_FALSE(pause->activeSelf());
-        EXPECT_EQ(Time::TimeScale(), 1.f);
+        // The P key opens and closes it too, and so does Escape (which quits only from the menu).
+        for (Key key : {Key::P, Key::Escape}) {
+            m.w.Key(key, true);
+            m.w.Step();
+            m.w.Key(key, false);
+            m.w.Step();
+            EXPECT_TRUE(pause->activeSelf());
+            EXPECT_EQ(Time::TimeScale(), 0.f);
+            m.w.Key(key, true);
+            m.w.Step();
+            m.w.Key(key, false);
+            m.w.Step();
+            EXPECT_FALSE(pause->activeSelf());
+            EXPECT_EQ(Time::TimeScale(), 1.f);
+        }
     }
 }
 

@@ -79,7 +79,7 @@ void PauseMenu::HideSky() {
 }
 
 void PauseMenu::Update() {
-    if (!Input::GetKeyDown(Key::P)) return;
+    if (!Input::GetKeyDown(Key::P) && !Input::GetKeyDown(Key::Escape)) return;
     if (skyShown_) HideSky();
     else if (paused_) Resume();
     // Only while the pause button itself could be tapped: in play, not over another screen.
