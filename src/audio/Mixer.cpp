@@ -216,6 +216,18 @@ void Mixer::Apply(Voice& v) {
 uint32_t Mixer::Start(int effect, float gain, float pitch, Vec3 position, bool loop) {
     if (!context_ || effect < 0 || static_cast<size_t>(effect) >= effects_.size() || gain <= 0) return 0;
     MakeCurrent();
+    // Five tubes knocked off one stack at once: together their copies would crack far louder than
+    // the sound itself, so they are one voice at the loudest copy's gain.
+    if (!loop)
+        for (Voice& o : voices_)
+            if (o.state == State::Playing && !o.loop && o.effect == effect && o.startedAt == clock_ &&
+                glm::length(o.position - position) < options_.sameSoundDistance) {
+                if (gain > o.gain) {
+                    o.gain = gain;
+                    Apply(o);
+                }
+                return o.handle;
+            }
     Voice* v = TakeVoice();
     if (!v) return 0;
     const Loaded& e = effects_[static_cast<size_t>(effect)];

@@ -33,6 +33,8 @@ struct MixerOptions {
     float rolloff = 0.6f;
     float maxDistance = 150;
     bool pitchJitter = true;  // off: every play at the asked pitch (measurements)
+    // Copies of one sound started in the same update this close together are heard as one (0: never).
+    float sameSoundDistance = 2;
 };
 
 class Mixer {

@@ -81,7 +81,8 @@ TEST(Mixer, EveryEffectIsHeardForAsLongAsItsRecipeSays) {
 }
 
 TEST(Mixer, FortySoundsAtOnceStayUnderFullScaleOnThirtyTwoVoices) {
-    Loopback lb;
+    // Each copy its own voice, as forty different sounds would be.
+    Loopback lb({.pitchJitter = false, .sameSoundDistance = 0});
     ASSERT_TRUE(lb.mixer);
     const int boom = lb.mixer->FindEffect("boom");
     test::Stereo s = lb.Render(1.5f, [&](int f) {
@@ -93,6 +94,36 @@ TEST(Mixer, FortySoundsAtOnceStayUnderFullScaleOnThirtyTwoVoices) {
     // The library's limiter holds the mix at full scale (to a float's last digit).
     EXPECT_LE(s.Peak(), 1.0f + 1e-6f) << std::setprecision(9) << s.Peak();
     EXPECT_GT(s.Peak(), 0.3f) << "so many bangs are loud";
+}
+
+// A stack of tubes knocked off in one frame: its copies of one sound are one voice, no louder than
+// one copy; the same sound elsewhere, or a frame later, is a voice of its own.
+TEST(Mixer, CopiesOfOneSoundStartedTogetherInOnePlaceAreHeardAsOne) {
+    Loopback lb;
+    ASSERT_TRUE(lb.mixer);
+    const int boom = lb.mixer->FindEffect("boom");
+    test::Stereo one = lb.Render(1.f, [&](int f) {
+        if (f == 0) lb.mixer->Play(boom, 1, 1, {0, 0, 3});
+    });
+    lb.Render(1.f);
+    uint32_t first = 0;
+    test::Stereo five = lb.Render(1.f, [&](int f) {
+        if (f != 0) return;
+        first = lb.mixer->Play(boom, 0.6f, 1, {0, 0, 3});
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(lb.mixer->Play(boom, i == 2 ? 1.f : 0.6f, 1, {0, 0.4f * static_cast<float>(i), 3}), first);
+        EXPECT_EQ(lb.mixer->busyVoices(), 1) << "the stack's five copies";
+        lb.mixer->Play(boom, 1, 1, {30, 0, 3});
+        EXPECT_EQ(lb.mixer->busyVoices(), 2) << "the same sound far away is its own";
+    });
+    EXPECT_NE(first, 0u);
+    EXPECT_LE(five.Peak(), one.Peak() * 2.2f) << "five copies were heard as a crack";
+    lb.Render(0.5f, [&](int f) {
+        if (f != 0) return;
+        const int before = lb.mixer->busyVoices();
+        lb.mixer->Play(boom, 1, 1, {0, 0, 3});
+        EXPECT_EQ(lb.mixer->busyVoices(), before + 1) << "a frame later it plays again";
+    });
 }
 
 // One voice, so the second sound must take the first one's place.
