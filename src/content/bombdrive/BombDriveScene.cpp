@@ -12,7 +12,7 @@
 #include "content/bombdrive/DriveScreens.h"
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
-#include "content/LevelSounds.h"
+#include "content/LevelFlow.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Shapes.h"
 #include "engine/Camera.h"
@@ -23,7 +23,6 @@
 #include "framework/InputManager.h"
 #include "framework/LevelManager.h"
 #include "framework/PoolableObject.h"
-#include "game/analytics/LevelAnalytics.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/enemies/DoActionOnEnter.h"
@@ -103,10 +102,7 @@ void BuildBombDriveScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    managers->AddComponent<LevelAnalytics>();
-    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = MaxPassedLevel_PPK; });
-    gm->LevelWonFeedBack = Ref<FeedbackPlayer>(throwrace::AddSoundFeedback(*managers, "won"));
-    AddLevelFlowSounds(*managers);
+    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.levelKey = MaxPassedLevel_PPK; });
     managers->AddComponent<LevelManager>();
     auto* input = managers->AddComponent<InputManager>();
 

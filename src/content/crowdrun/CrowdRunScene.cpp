@@ -9,7 +9,7 @@
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdPrefabs.h"
 #include "content/crowdrun/CrowdRules.h"
-#include "content/LevelSounds.h"
+#include "content/LevelFlow.h"
 #include "content/throwrace/Feedback.h"
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
@@ -25,7 +25,6 @@
 #include "engine/World.h"
 #include "framework/LevelManager.h"
 #include "framework/ProgressBarWidget.h"
-#include "game/analytics/LevelAnalytics.h"
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
 #include "game/ui/BotCounter.h"
@@ -80,10 +79,7 @@ void BuildCrowdRunScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    managers->AddComponent<LevelAnalytics>();
-    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.levelKey = kLevelKey; });
-    gm->LevelWonFeedBack = throwrace::AddSoundFeedback(*managers, "won");
-    AddLevelFlowSounds(*managers);
+    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.levelKey = kLevelKey; });
     managers->AddComponent<LevelManager>();
 
     // --- one arena a level ---

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/PlayerLook.h"
-#include "content/LevelSounds.h"
+#include "content/LevelFlow.h"
 #include "content/throwrace/Boss.h"
 #include "content/throwrace/Characters.h"
 #include "content/throwrace/Feedback.h"
@@ -27,7 +27,6 @@
 #include "framework/CameraRig.h"
 #include "framework/Character.h"
 #include "framework/LevelManager.h"
-#include "game/analytics/LevelAnalytics.h"
 #include "game/camera/LookAtCam.h"
 #include "game/camera/MyCameraMgr.h"
 #include "game/camera/SetColor.h"
@@ -253,13 +252,8 @@ void BuildThrowRaceScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    // Listening before the game manager, the completion report names the level just played rather
-    // than the next one the manager has already moved to.
-    managers->AddComponent<LevelAnalytics>();
     // The player's bar shows sections, as every competitor's does; the score has its own label.
-    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) { m.ScoreBarID.clear(); });
-    gm->LevelWonFeedBack = Ref<FeedbackPlayer>(AddSoundFeedback(*managers, sounds::Won));
-    AddLevelFlowSounds(*managers);
+    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.ScoreBarID.clear(); });
     managers->AddComponent<LevelManager>();
     auto* reward = managers->AddComponent<LevelCoinReward>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });

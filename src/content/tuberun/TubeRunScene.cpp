@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/LevelFlow.h"
 #include "content/throwrace/Feedback.h"
 #include "content/tuberun/Runners.h"
 #include "content/tuberun/Screens.h"
@@ -17,10 +18,8 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "framework/EventSounds.h"
 #include "framework/LevelManager.h"
 #include "framework/SoundNames.h"
-#include "game/analytics/LevelAnalytics.h"
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
@@ -159,22 +158,14 @@ void BuildTubeRunScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    managers->AddComponent<LevelAnalytics>();
-    auto* gm = managers->AddComponent<MyGameManager>([](MyGameManager& m) {
-        m.levelKey = kLevelKey;
-        m.finishWinsLevel = true;
-    });
-    gm->LevelWonFeedBack = Ref<FeedbackPlayer>(throwrace::AddSoundFeedback(*managers, throwrace::sounds::Won));
-    managers->AddComponent<EventSounds>([](EventSounds& s) {
-        using Match = EventSounds::ValueMatch;
-        s.StartMusic = sounds::MenuMusic;
-        s.Cues = {
-            {.EventName = events::SectionStart, .Music = sounds::PlayMusic},
-            {.EventName = events::SectionPrepare, .Music = sounds::MenuMusic},
-            {.EventName = events::GameOver, .Match = Match::Equals, .EventValue = "Player", .Clip = sounds::Lost, .Music = ""},
-            {.EventName = events::SectionCompleted, .Match = Match::Equals, .EventValue = "Player", .Music = ""},
-        };
-    });
+    // The finish always ends the level with a value, won or lost: no jingle for reaching it first.
+    AddLevelFlowManagers(
+        *managers,
+        [](MyGameManager& m) {
+            m.levelKey = kLevelKey;
+            m.finishWinsLevel = true;
+        },
+        false);
 
     // The director first: a level start sets the clock's length before the clock starts.
     auto* director = managers->AddComponent<RaceDirector>();
