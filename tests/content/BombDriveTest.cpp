@@ -116,11 +116,13 @@ struct Drive {
 };
 
 TEST(BombDrive, EachLevelBringsItsRivalsTheirZonesAndItsHazards) {
-    for (int level : {0, 3, 7}) {
+    // (11: every level won; the last is played again under its own number.)
+    for (int level : {0, 3, 7, 11}) {
         Drive d;
         MyGameManager::CurLevelNum = level;
         d.w.Step(2);
         d.setup()->Apply();
+        EXPECT_EQ(MyGameManager::CurLevelNum, std::min(level, static_cast<int>(DriveLevels().size()) - 1));
         const DrivePlan& plan = DrivePlanFor(level);
         int rivals = 0, zones = 0, movers = 0;
         for (auto& o : d.setup()->opponents) {

@@ -14,10 +14,13 @@
 #include "content/autoplay/FrontDoor.h"
 #include "content/autoplay/Moments.h"
 #include "content/bombdrive/BombDriveScene.h"
+#include "content/bombdrive/Levels.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "content/menu/MenuAutoPlayer.h"
 #include "content/menu/MenuScene.h"
+#include "content/throwrace/Levels.h"
 #include "content/throwrace/ThrowRaceScene.h"
+#include "content/tuberun/Track.h"
 #include "content/tuberun/TubeRunScene.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GuiSystem.h"
@@ -93,6 +96,20 @@ TEST(Menu, TheStartMenuFadesInAndEachCardShowsTheLevelReachedInItsMode) {
     EXPECT_EQ(m.Level(bombdrive::kSceneName), "LEVEL 6");
     EXPECT_EQ(m.Level(crowdrun::kSceneName), "LEVEL 1");
     EXPECT_EQ(m.door().coins->text, "37");
+}
+
+// Every level of a mode won: its card shows the last level, which is what the mode plays again.
+TEST(Menu, ACardNeverShowsALevelPastItsModesLast) {
+    Menu m({}, [](SettingsStore& s) {
+        s.SetInt(MyGameManager::MaxPassedLevel_PPK, static_cast<int>(throwrace::LevelTable().size()));
+        s.SetInt(tuberun::kLevelKey, 40);
+        s.SetInt(bombdrive::MaxPassedLevel_PPK, static_cast<int>(bombdrive::DriveLevels().size()) - 1);
+    });
+    m.w.StepSeconds(1.4f);
+    EXPECT_EQ(m.Level(throwrace::kSceneName), "LEVEL " + std::to_string(throwrace::LevelTable().size()));
+    EXPECT_EQ(m.Level(tuberun::kSceneName), "LEVEL " + std::to_string(tuberun::LevelTable().size()));
+    EXPECT_EQ(m.Level(bombdrive::kSceneName), "LEVEL " + std::to_string(bombdrive::DriveLevels().size()));
+    EXPECT_EQ(m.Level(crowdrun::kSceneName), "LEVEL 1");
 }
 
 TEST(Menu, ACardTapBringsUpTheLoadingScreenForThatModeWithItsProgress) {

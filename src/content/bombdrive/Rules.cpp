@@ -1,5 +1,7 @@
 #include "content/bombdrive/Rules.h"
 
+#include <algorithm>
+
 #include "content/bombdrive/ComputerDriver.h"
 #include "content/bombdrive/Levels.h"
 #include "engine/Camera.h"
@@ -53,6 +55,9 @@ void DriveLevelSetup::OnEvent(const GameEvent& e) {
 }
 
 void DriveLevelSetup::Apply() {
+    // Past the last level the last is played again under its own number, as in every mode.
+    const int levels = static_cast<int>(DriveLevels().size());
+    MyGameManager::CurLevelNum = std::clamp(MyGameManager::CurLevelNum, 0, levels - 1);
     const DrivePlan& plan = DrivePlanFor(MyGameManager::CurLevelNum);
     for (size_t i = 0; i < opponents.size(); ++i) {
         const bool on = static_cast<int>(i) < plan.opponents;

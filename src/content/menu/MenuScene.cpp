@@ -10,6 +10,10 @@
 #include "content/autoplay/Moments.h"
 #include "content/screens/ScreenKit.h"
 #include "content/bombdrive/BombDriveScene.h"
+#include "content/tuberun/Track.h"
+#include "content/throwrace/Levels.h"
+#include "content/crowdrun/CrowdLevels.h"
+#include "content/bombdrive/Levels.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "content/throwrace/Characters.h"
 #include "content/throwrace/Palette.h"
@@ -41,14 +45,17 @@ namespace isle::menu {
 
 namespace {
 
+template <class Table> int CountOf(const Table& table) { return static_cast<int>(table.size()); }
+
 constexpr ModeCard kCards[] = {
     {throwrace::kSceneName, throwrace::kTitle, "Throw to knock the enemies down", MyGameManager::MaxPassedLevel_PPK,
-     Color::FromBytes(255, 140, 26)},
-    {tuberun::kSceneName, tuberun::kTitle, "Stack tubes, leap the walls", tuberun::kLevelKey, Color::FromBytes(64, 170, 255)},
+     Color::FromBytes(255, 140, 26), [] { return CountOf(throwrace::LevelTable()); }},
+    {tuberun::kSceneName, tuberun::kTitle, "Stack tubes, leap the walls", tuberun::kLevelKey, Color::FromBytes(64, 170, 255),
+     [] { return CountOf(tuberun::LevelTable()); }},
     {bombdrive::kSceneName, bombdrive::kTitle, "Drive, drop bombs on the zones", bombdrive::MaxPassedLevel_PPK,
-     Color::FromBytes(230, 70, 60)},
+     Color::FromBytes(230, 70, 60), [] { return CountOf(bombdrive::DriveLevels()); }},
     {crowdrun::kSceneName, crowdrun::kTitle, "Grow your crowd, outlast the rest", crowdrun::kLevelKey,
-     Color::FromBytes(64, 200, 90)},
+     Color::FromBytes(64, 200, 90), [] { return CountOf(crowdrun::CrowdLevelTable()); }},
 };
 
 constexpr Color kSky = Color::FromBytes(120, 190, 240);
@@ -82,7 +89,10 @@ GameObject* MenuPanel(GameObject& canvas, std::string name, Color tint, bool on)
 
 std::span<const ModeCard> ModeCards() { return kCards; }
 
-int LevelShown(std::string_view levelKey) { return std::max(Settings::GetInt(levelKey, 0), 0) + 1; }
+int LevelShown(std::string_view levelKey, int levelCount) {
+    const int next = std::max(Settings::GetInt(levelKey, 0), 0) + 1;
+    return levelCount > 0 ? std::min(next, levelCount) : next;
+}
 
 void ResetProgress() {
     for (const ModeCard& c : kCards) Settings::DeleteKey(c.levelKey);
@@ -124,7 +134,7 @@ void FrontDoor::OpenMode(const std::string& scene) {
 void FrontDoor::RefreshCards() {
     for (Card& c : cards) {
         for (const ModeCard& m : kCards)
-            if (c.scene == m.scene && c.level) c.level->SetText(LevelLine(LevelShown(m.levelKey)));
+            if (c.scene == m.scene && c.level) c.level->SetText(LevelLine(LevelShown(m.levelKey, m.levelCount())));
     }
     if (coins) coins->SetText(std::to_string(std::max(Settings::GetInt(GUIManager::MyCoins_PPK, 0), 0)));
 }

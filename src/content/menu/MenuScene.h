@@ -32,12 +32,13 @@ struct ModeCard {
     const char* hint;      // how the mode plays, in a few words
     const char* levelKey;  // the mode's level reached in the settings store
     Color color;
+    int (*levelCount)();   // the mode's levels: past the last, the last is played again
 };
 
 std::span<const ModeCard> ModeCards();
 // The level the mode's display would show next: the stored index of the next level plus one, the
-// first level when nothing (or nothing usable) is stored.
-int LevelShown(std::string_view levelKey);
+// first level when nothing (or nothing usable) is stored, the last once every level was won.
+int LevelShown(std::string_view levelKey, int levelCount);
 // Every mode's level back to the first. The store keeps progress from going down when it merges
 // with the file on disk, except for keys this game deleted itself: so the keys are deleted.
 void ResetProgress();
