@@ -9,7 +9,9 @@
 
 namespace isle {
 
-enum class LogLevel { Message, Warning, Error };
+// Debug lines are what a developer follows while working on the game (counts, the moments a routine
+// passes): a console keeps them only when asked; the game's own console does not.
+enum class LogLevel { Message, Warning, Error, Debug };
 
 struct LogEntry {
     LogLevel level;
@@ -28,6 +30,8 @@ public:
     std::function<void(const LogEntry&)> echo;
     // Kept entries beyond this are dropped from the front, so a long run does not grow forever.
     size_t capacity = 10000;
+    // Whether debug lines are kept (and echoed); otherwise they cost nothing.
+    bool keepDebug = false;
 
 private:
     std::vector<LogEntry> entries_;
@@ -38,6 +42,9 @@ struct Debug {
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
+    static void LogDebug(std::string_view text);
+    // Whether the current console keeps debug lines: a line put together for one is made only then.
+    static bool DebugWanted();
 };
 
 }  // namespace isle

@@ -64,6 +64,18 @@ TEST(App, HeadlessRunPlaysTheFramesAndSavesTheSettings) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "settings.json"));
 }
 
+// The console a person reads carries the game's messages, not the lines a developer follows while
+// working on it (the builder's count, the manager's start).
+TEST(App, AHeadlessRaceShowsNoDevelopersLines) {
+    test::TempDir dir;
+    auto data = (dir.path() / "data").string();
+    GameRun r = RunWith({"--headless", "--scene", "ThrowRace", "--frames", "90", "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("90 frames of ThrowRace"));
+    for (const char* line : {"START METHOD --> END", "Enemies Total", "<Color="})
+        EXPECT_THAT(r.out, ::testing::Not(HasSubstr(line))) << line;
+}
+
 // A folder that cannot keep the settings is told at start, before anything is played: one given
 // with --data-dir stops the run as a bad value; the default one lets the game play on, warned, and
 // the failed save at the end fails the run.

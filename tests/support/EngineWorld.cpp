@@ -31,6 +31,7 @@ EngineWorld::EngineWorld(TestWorldOptions options) : fps_(options.fps) {
     wo.captureFramerate = fps_;
     wo.clock = [this] { return clock_; };
     world_ = std::make_unique<World>(std::move(wo));
+    world_->console().keepDebug = true;  // tests follow the game's debug lines too
 }
 
 EngineWorld::~EngineWorld() {

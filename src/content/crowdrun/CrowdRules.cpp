@@ -38,7 +38,7 @@ void CrowdReferee::OnEvent(const GameEvent& e) {
         // second before it, so a player eliminated then has lost already.
         Decide(!playerOut_);
     } else if (e.Is(events::ELEMINATE) && e.HasValue(kPlayerId) && playing_ && !playerOut_) {
-        Debug::Log("Player Death:" + std::string(kPlayerId));
+        if (Debug::DebugWanted()) Debug::LogDebug("Player Death:" + std::string(kPlayerId));
         playerOut_ = true;
         if (playerDeath) playerDeath->PlayFeedbacks(player ? player->transform()->Position() : Vec3(0));
         StartRoutine(PlayerLeaves());

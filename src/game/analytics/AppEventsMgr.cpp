@@ -25,7 +25,7 @@ void AppEventsMgr::Awake() {
 }
 
 void AppEventsMgr::OnVisibilityChange(bool isGameShown) {
-    Debug::Log(std::string("Game is shown: ") + (isGameShown ? "True" : "False"));
+    if (Debug::DebugWanted()) Debug::LogDebug(std::string("Game is shown: ") + (isGameShown ? "True" : "False"));
 }
 
 void AppEventsMgr::PostLevelEvent(std::string_view content, std::string_view descrption, bool success) {

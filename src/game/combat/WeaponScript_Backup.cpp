@@ -90,9 +90,10 @@ void WeaponScript_Backup::OnCollisionEnter(const Collision& collision) {
     const float speed = glm::length(lastFrameVelocity);
     const Vec3 direction = math::Reflect(math::Normalized(lastFrameVelocity), collision.contacts[0].normal);
     rb->SetVelocity(direction * std::max(speed, minVelocity));
+    if (!Debug::DebugWanted()) return;
     char text[96];
     std::snprintf(text, sizeof text, "Out Direction: (%.2f, %.2f, %.2f)", direction.x, direction.y, direction.z);
-    Debug::Log(text);
+    Debug::LogDebug(text);
 }
 
 }  // namespace isle

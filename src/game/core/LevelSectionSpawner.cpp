@@ -216,7 +216,8 @@ void LevelSectionSpawner::CreateNewSection(bool _showSection) {
     GameEvent::Trigger(SectionCreated);
     auto it = EnemiesPerSecion.find(CurSectionNum);
     enemyInLevel = it == EnemiesPerSecion.end() ? 0 : it->second;
-    Debug::Log("<Color=Blue>Enemies Total: " + std::to_string(enemyInLevel) + " </Color>");
+    if (Debug::DebugWanted())
+        Debug::LogDebug("<Color=Blue>Enemies Total: " + std::to_string(enemyInLevel) + " </Color>");
 }
 
 void LevelSectionSpawner::ActivateLevelObjects() {

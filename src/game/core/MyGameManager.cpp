@@ -44,13 +44,13 @@ void MyGameManager::Start() {
     QualitySettings::SetVSyncCount(1);
     QualitySettings::SetMaxQueuedFrames(1);
     Application::SetTargetFrameRate(TargetFrameRate);
-    Debug::Log("START METHOD --> END");
+    Debug::LogDebug("START METHOD --> END");
 }
 
 void MyGameManager::OnEvent(const GameEvent& e) {
     GUIManager* gui = GUIManager::Instance();
     if (e.Is(GAMEOVERSTR) && e.HasValue("Player")) {
-        Debug::Log("GAME OVER");
+        Debug::LogDebug("GAME OVER");
         if (auto* spawner = LevelSectionSpawner::Instance()) spawner->playerWasDead = true;
         playerDead = true;
         if (gui) gui->SetDeathScreen(true, 1.0f);
@@ -59,7 +59,7 @@ void MyGameManager::OnEvent(const GameEvent& e) {
         isChecking = true;
         StartRoutine(LevelCheck(0.2f, e.HasValue("Player")));
     } else if (e.Is(BOSSFIGHT)) {
-        Debug::Log("BOSSFIGHT!!!!");
+        Debug::LogDebug("BOSSFIGHT!!!!");
     } else if (e.Is(LevelSectionSpawner::SectionStart)) {
         ScoreEnemy = 0;
         pressed = playerDead = isChecking = false;
@@ -177,7 +177,7 @@ Routine MyGameManager::CustomResolution() {
     if (reduce(currentAspectRatio) == reduce(r)) {
         if (cam) cam->rect = Rect(0, 0, 1, 1);
         skipOthers = true;
-        Debug::Log("Skip Others");
+        Debug::LogDebug("Skip Others");
     } else if (cam) {
         if (currentAspectRatio > r) {
             float w = r / currentAspectRatio;
@@ -187,7 +187,8 @@ Routine MyGameManager::CustomResolution() {
             cam->rect = Rect(0, (1 - h) / 2, 1, h);
         }
     }
-    Debug::Log("New Resolutio: W: " + std::to_string(Screen::Width()) + " H: " + std::to_string(Screen::Height()));
+    if (Debug::DebugWanted())
+        Debug::LogDebug("New Resolutio: W: " + std::to_string(Screen::Width()) + " H: " + std::to_string(Screen::Height()));
 }
 
 }  // namespace isle

@@ -28,7 +28,7 @@ void EnemyMove::OnEvent(const GameEvent& e) {
     } else if (e.Is(events::SectionCompleted)) {
         StopPatrolling();
     } else if (e.Is(events::ELEMINATE) && crownCntrl && e.HasValue(crownCntrl->PlName)) {
-        Debug::Log("Player Death:" + crownCntrl->PlName);
+        if (Debug::DebugWanted()) Debug::LogDebug("Player Death:" + crownCntrl->PlName);
         StopPatrolling();
         if (feedBackDeath) feedBackDeath->PlayFeedbacks();
         StartRoutine(LeaveRoutine());

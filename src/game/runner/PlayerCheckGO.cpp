@@ -11,7 +11,7 @@ void PlayerCheckGO::Start() {
 
 void PlayerCheckGO::OnEvent(const GameEvent& e) {
     if (!e.Is(events::ELEMINATE) || !e.HasValue(PlName)) return;
-    Debug::Log("Player Death:");
+    Debug::LogDebug("Player Death:");
     if (feedBackDeath) feedBackDeath->PlayFeedbacks();
     GameEvent::Trigger(events::GameOver, RunnerName);
 }

@@ -79,7 +79,7 @@ void MenuController::HideLoadingScr() {
 }
 
 void MenuController::SetGotToNextLevel(bool gotonext) {
-    Debug::Log(std::string("PRessed next Level: ") + (gotonext ? "True" : "False"));
+    if (Debug::DebugWanted()) Debug::LogDebug(std::string("PRessed next Level: ") + (gotonext ? "True" : "False"));
     goToNextLevel = gotonext;
     if (gotonext) ShowLoadingScr();
 }

@@ -25,8 +25,8 @@ std::string RandomNameGenerator::CreateNewName() {
     std::string first = Draw(firstNameSyllables, firstCount);
     const int lastCount = Random::Range(1, 3);
     std::string last = Draw(lastNameSyllables, lastCount);
-    Debug::Log("First: " + first);
-    Debug::Log("Last: " + last);
+    if (Debug::DebugWanted()) Debug::LogDebug("First: " + first);
+    if (Debug::DebugWanted()) Debug::LogDebug("Last: " + last);
     return first + " " + last;
 }
 

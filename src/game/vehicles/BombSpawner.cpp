@@ -15,7 +15,7 @@ void BombSpawner::Initialization() { DetermineNextFrequency(); }
 
 void BombSpawner::OnEvent(const GameEvent& e) {
     if (!e.Is(events::SectionStart)) return;
-    Debug::Log("START BOMB NOW");
+    Debug::LogDebug("START BOMB NOW");
     TurnSpawnOn();
 }
 
