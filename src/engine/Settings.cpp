@@ -382,8 +382,30 @@ void SettingsStore::Changed(std::string_view key, bool lowered) {
 
 // A key already there takes its new value in place, without a copy of its name.
 template <class V> void SettingsStore::Put(std::string_view key, V&& value) {
-    if (auto it = values_.find(key); it != values_.end()) it->second = std::forward<V>(value);
-    else values_.emplace(std::string(key), std::forward<V>(value));
+    if (auto it = values_.find(key); it != values_.end()) {
+        it->second = std::forward<V>(value);
+        return;
+    }
+    for (size_t i = 0; i < room_.size(); ++i)
+        if (room_[i].key() == key) {
+            room_[i].mapped() = std::forward<V>(value);
+            values_.insert(std::move(room_[i]));
+            if (i + 1 < room_.size()) room_[i] = std::move(room_.back());
+            room_.pop_back();
+            return;
+        }
+    values_.emplace(std::string(key), std::forward<V>(value));
+}
+
+void SettingsStore::MakeRoomFor(std::string_view key) {
+    changed_.Room(key);
+    lowered_.Room(key);
+    if (values_.find(key) != values_.end()) return;
+    for (const auto& room : room_)
+        if (room.key() == key) return;
+    settings_file::Values made;
+    made.emplace(std::string(key), 0);
+    room_.push_back(made.extract(made.begin()));
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {

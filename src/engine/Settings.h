@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/SettingsFile.h"
 
@@ -36,6 +37,10 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // For a key the game sets in play (the level reached, the coins): its room is made now, so that
+    // setting it the first time allocates nothing. The key is not there until it is set: nothing of
+    // it is read or saved before.
+    void MakeRoomFor(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the file now; returns false when it could not or this store does not save, with a warning
@@ -104,6 +109,8 @@ private:
         std::map<std::string, bool, std::less<>> keys_;
     };
     template <class V> void Put(std::string_view key, V&& value);
+    // Rooms made ahead for keys not set yet, each taken by the key's first setting.
+    std::vector<settings_file::Values::node_type> room_;
     // Keys this store set or deleted since it last read or wrote the file: its own say in a merge.
     MarkedKeys changed_;
     // Of those, the ones it lowered or deleted itself, which a merge does not raise back.
@@ -127,6 +134,7 @@ struct Settings {
     static void SetFloat(std::string_view key, float v) { SettingsStore::Current().SetFloat(key, v); }
     static void SetString(std::string_view key, std::string_view v) { SettingsStore::Current().SetString(key, v); }
     static bool HasKey(std::string_view key) { return SettingsStore::Current().HasKey(key); }
+    static void MakeRoomFor(std::string_view key) { SettingsStore::Current().MakeRoomFor(key); }
     static void DeleteKey(std::string_view key) { SettingsStore::Current().DeleteKey(key); }
     static bool Save() { return SettingsStore::Current().Save(); }
 };

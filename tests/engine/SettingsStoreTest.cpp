@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -315,6 +316,38 @@ TEST(SettingsStore, AFileOverAMegabyteIsTreatedAsDamaged) {
         EXPECT_EQ(Warnings(t.w, "more than the 1048576 the game reads back").size(), 1u);
     }
     EXPECT_FALSE(fs::exists(t.file()));
+}
+
+// Room made ahead for the keys set at a level's end is no key yet: it reads as absent, saves nothing
+// and leaves the file as it would be without it; set, the key is there and saved as any other.
+TEST(SettingsStore, RoomMadeForAKeyIsNoKeyUntilItIsSet) {
+    StoreOnFolder with, without;
+    const std::string file = R"({"version": 1, "values": {"MyCoins": {"int": 5}}})";
+    WriteFile(with.file(), file);
+    WriteFile(without.file(), file);
+    SettingsStore s(with.data.path()), plain(without.data.path());
+    s.MakeRoomFor("MaxPassedLevel_CrowdRun");
+    s.MakeRoomFor("MyCoins");
+    EXPECT_FALSE(s.HasKey("MaxPassedLevel_CrowdRun"));
+    EXPECT_EQ(s.GetInt("MaxPassedLevel_CrowdRun", 7), 7);
+    EXPECT_EQ(s.GetString("MaxPassedLevel_CrowdRun", "none"), "none");
+    EXPECT_EQ(s.GetInt("MyCoins"), 5);
+    for (SettingsStore* store : {&s, &plain}) {
+        store->SetInt("MyCoins", 6);
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(ReadFile(with.file()), ReadFile(without.file()));
+    EXPECT_THAT(ReadFile(with.file()), Not(HasSubstr("MaxPassedLevel_CrowdRun")));
+
+    s.SetInt("MaxPassedLevel_CrowdRun", 2);
+    s.MakeRoomFor("MaxPassedLevel_CrowdRun");  // a key already there keeps its value
+    EXPECT_EQ(s.GetInt("MaxPassedLevel_CrowdRun"), 2);
+    ASSERT_TRUE(s.Save());
+    EXPECT_THAT(ReadFile(with.file()), HasSubstr("MaxPassedLevel_CrowdRun"));
+    s.DeleteKey("MaxPassedLevel_CrowdRun");
+    EXPECT_FALSE(s.HasKey("MaxPassedLevel_CrowdRun"));
+    s.SetString("MaxPassedLevel_CrowdRun", "again");
+    EXPECT_EQ(s.GetString("MaxPassedLevel_CrowdRun"), "again");
 }
 
 }  // namespace

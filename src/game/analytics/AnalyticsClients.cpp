@@ -1,5 +1,7 @@
 #include "game/analytics/AnalyticsClients.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -32,17 +34,24 @@ std::string_view ToString(ProgressionStatus s) {
 }
 
 namespace {
-std::string UtcNow() {
+// The time as the records keep it ("2026-12-23T19:14:38.123Z"), into `buf` (at least kTimeRoom).
+constexpr size_t kTimeRoom = 96;
+std::string_view UtcNow(char* buf) {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t secs = system_clock::to_time_t(now);
     auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&secs, &tm);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-    return buf;
+    int n = std::snprintf(buf, kTimeRoom, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                          tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return std::string_view(buf, n > 0 ? std::min(static_cast<size_t>(n), kTimeRoom - 1) : 0);
+}
+// Printable ASCII that JSON keeps as it is: such a text is written between quotes unchanged.
+bool Plain(std::string_view text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    return true;
 }
 void Warn(const std::string& text) {
     if (World::Current()) Debug::LogWarning(text);
@@ -108,6 +117,7 @@ AnalyticsOutbox::AnalyticsOutbox(fs::path dataDir, size_t maxBytes) : maxBytes_(
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (Open()) MendTornEnd();
+    line_.reserve(512);
 }
 
 AnalyticsOutbox::~AnalyticsOutbox() {
@@ -198,14 +208,46 @@ bool AnalyticsOutbox::Compact() {
     return Open();
 }
 
-bool AnalyticsOutbox::Append(std::map<std::string, std::string> fields, const EventParams* params) {
+bool AnalyticsOutbox::Append(std::span<const OutboxField> fields, const EventParams* params) {
     if (fd_ < 0) return false;
-    nlohmann::json record = nlohmann::json::object();
-    record["time"] = UtcNow();
-    for (auto& [k, v] : fields) record[k] = v;
-    if (params) record["params"] = *params;
-    // Invalid UTF-8 in a name is written escaped rather than losing the record.
-    std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    char timeText[kTimeRoom];
+    const OutboxField time{"time", UtcNow(timeText)};
+    // The fields in name order, as a JSON object writes them; a name given again keeps its last text.
+    constexpr size_t kPlainFields = 8;
+    std::array<const OutboxField*, kPlainFields + 1> sorted{};
+    size_t count = 0;
+    bool plain = !params && fields.size() <= kPlainFields && Plain(time.value);
+    for (size_t i = 0; plain && i <= fields.size(); ++i) {
+        const OutboxField* f = i < fields.size() ? &fields[i] : &time;
+        if (!Plain(f->key) || !Plain(f->value)) plain = false;
+        size_t at = 0;
+        while (at < count && sorted[at]->key < f->key) ++at;
+        if (at < count && sorted[at]->key == f->key) {
+            if (f != &time) sorted[at] = f;
+            continue;
+        }
+        for (size_t j = count; j > at; --j) sorted[j] = sorted[j - 1];
+        sorted[at] = f;
+        ++count;
+    }
+    std::string& line = line_;
+    line.clear();
+    if (plain) {
+        line.push_back('{');
+        for (size_t i = 0; i < count; ++i) {
+            if (i) line.push_back(',');
+            line.append(1, '"').append(sorted[i]->key).append("\":\"").append(sorted[i]->value).append(1, '"');
+        }
+        line.append("}\n");
+    } else {
+        nlohmann::json record = nlohmann::json::object();
+        record["time"] = std::string(time.value);
+        for (const OutboxField& f : fields) record[std::string(f.key)] = std::string(f.value);
+        if (params) record["params"] = *params;
+        // Invalid UTF-8 in a name is written escaped rather than losing the record.
+        line.append(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        line.push_back('\n');
+    }
     if (line.size() > maxBytes_ / 4) {
         ++unwritten_;
         WarnOnce("An analytics report of " + std::to_string(line.size()) + " bytes is too large for the outbox; it was dropped");
@@ -274,8 +316,7 @@ std::shared_ptr<AppEventsClient> AppEventsClient::Default() {
 void OutboxProgressClient::Initialize() { outbox_.Append({{"kind", "analytics_init"}}); }
 
 void OutboxProgressClient::NewProgressionEvent(ProgressionStatus status, std::string_view progression) {
-    outbox_.Append({{"kind", "progression"}, {"status", std::string(ToString(status))},
-                    {"progression", std::string(progression)}});
+    outbox_.Append({{"kind", "progression"}, {"status", ToString(status)}, {"progression", progression}});
 }
 
 void OutboxAppEvents::Init(std::function<void()> onInitComplete, std::function<void(bool)> onVisibilityChange) {
@@ -287,9 +328,9 @@ void OutboxAppEvents::Init(std::function<void()> onInitComplete, std::function<v
 void OutboxAppEvents::ActivateApp() { outbox_.Append({{"kind", "app_activate"}}); }
 
 void OutboxAppEvents::LogAppEvent(std::string_view name, std::optional<float> valueToSum, const EventParams& params) {
-    std::map<std::string, std::string> fields{{"kind", "app_event"}, {"event", std::string(name)}};
-    if (valueToSum) fields["value"] = std::to_string(*valueToSum);
-    outbox_.Append(std::move(fields), &params);
+    const std::string value = valueToSum ? std::to_string(*valueToSum) : std::string();
+    const OutboxField fields[] = {{"kind", "app_event"}, {"event", name}, {"value", value}};
+    outbox_.Append(std::span<const OutboxField>(fields, valueToSum ? 3 : 2), &params);
 }
 
 void OutboxAppEvents::NotifyVisibility(bool shown) {

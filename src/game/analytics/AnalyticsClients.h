@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,12 @@ enum class ProgressionStatus { Start, Complete, Fail };
 std::string_view ToString(ProgressionStatus s);
 
 using EventParams = std::map<std::string, std::string>;
+
+// One field of an outbox record: its name and its text.
+struct OutboxField {
+    std::string_view key;
+    std::string_view value;
+};
 
 // What an outbox file holds: its whole records, oldest first, and what it lost on the way.
 struct OutboxContents {
@@ -48,8 +56,13 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::filesystem::path& path() const { return path_; }
-    // Adds the record's time and writes it as one line; false when it could not be written.
-    bool Append(std::map<std::string, std::string> fields, const EventParams* params = nullptr);
+    // Adds the record's time and writes it as one line, its fields by name (a name given twice keeps
+    // its last text); false when it could not be written. A record of plain texts is put together in
+    // room the outbox keeps, so the level's reports allocate nothing.
+    bool Append(std::span<const OutboxField> fields, const EventParams* params = nullptr);
+    bool Append(std::initializer_list<OutboxField> fields, const EventParams* params = nullptr) {
+        return Append(std::span<const OutboxField>(fields.begin(), fields.size()), params);
+    }
 
 private:
     bool Open();
@@ -62,6 +75,7 @@ private:
     int fd_ = -1;
     uint64_t unwritten_ = 0;  // records lost since the last compaction, counted in the next one
     std::string lastWarning_;
+    std::string line_;  // the record being written, its room kept from one to the next
 };
 
 class ProgressClient {

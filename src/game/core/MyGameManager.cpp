@@ -31,6 +31,7 @@ void MyGameManager::Awake() {
         Settings::DeleteKey(levelKey);
     }
     CurLevelNum = Settings::GetInt(levelKey, 0);
+    Settings::MakeRoomFor(levelKey);  // stored at the level's end: nothing made then
     if (Settings::GetInt(ReloadLevel_PPK, 0) == 0 && SetCustomResolution) StartRoutine(CustomResolution());
     Settings::SetInt(ReloadLevel_PPK, 0);
 }

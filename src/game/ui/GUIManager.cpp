@@ -41,6 +41,7 @@ void GUIManager::Awake() {
     if (Joystick) _initialJoystickAlpha = Joystick->alpha;
     if (Buttons) _initialButtonsAlpha = Buttons->alpha;
     coinsInt = Settings::GetInt(MyCoins_PPK, 0);
+    Settings::MakeRoomFor(MyCoins_PPK);  // stored at the level's end: nothing made then
     // A count grows beyond its box on one line rather than breaking onto two.
     if (coinsValue) coinsValue->wordWrap = false;
     SetLabel(coinsValue, std::to_string(coinsInt));

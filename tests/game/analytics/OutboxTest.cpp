@@ -112,6 +112,40 @@ TEST(AnalyticsOutbox, StaysWithinItsBoundDroppingTheOldestAndCountingThem) {
     }
 }
 
+// A record is written as the JSON object of its fields and its time, names in order, whatever the
+// texts hold (a quote, a line break, a name not in ASCII, bad UTF-8, a field given twice).
+TEST(AnalyticsOutbox, EachRecordIsItsFieldsAsOneJsonObject) {
+    struct Case {
+        std::vector<OutboxField> fields;
+        nlohmann::json expected;  // without the time
+    };
+    const std::string badUtf8 = "Zed\xff";
+    const Case cases[] = {
+        {{{"kind", "progression"}, {"status", "start"}, {"progression", "Level 3"}},
+         {{"kind", "progression"}, {"progression", "Level 3"}, {"status", "start"}}},
+        {{{"kind", "app_event"}, {"event", "say \"hi\"\n\\"}}, {{"kind", "app_event"}, {"event", "say \"hi\"\n\\"}}},
+        {{{"kind", "app_event"}, {"event", "Zoë"}}, {{"kind", "app_event"}, {"event", "Zoë"}}},
+        {{{"kind", "app_event"}, {"event", badUtf8}}, {{"kind", "app_event"}, {"event", "Zed\xef\xbf\xbd"}}},
+        {{{"kind", "a"}, {"kind", "b"}}, {{"kind", "b"}}},
+    };
+    test::TestWorld w;
+    AnalyticsOutbox outbox(w.dataDir());
+    for (const Case& c : cases) ASSERT_TRUE(outbox.Append(std::span<const OutboxField>(c.fields)));
+    const std::string text = ReadFile(outbox.path());
+    OutboxContents got = ReadOutbox(text);
+    ASSERT_EQ(got.records.size(), std::size(cases));
+    for (size_t i = 0; i < got.records.size(); ++i) {
+        SCOPED_TRACE(got.records[i]);
+        nlohmann::json record = nlohmann::json::parse(got.records[i]);
+        ASSERT_TRUE(record["time"].is_string());
+        EXPECT_THAT(record["time"].get<std::string>(), ::testing::MatchesRegex("....-..-..T..:..:..\\....Z"));
+        nlohmann::json expected = cases[i].expected;
+        expected["time"] = record["time"];
+        EXPECT_EQ(record, expected);
+        EXPECT_EQ(got.records[i], expected.dump()) << "written as the JSON library writes it";
+    }
+}
+
 TEST(AnalyticsOutbox, ReadingTellsRecordsFromWhatIsNot) {
     struct Case {
         std::string text;
