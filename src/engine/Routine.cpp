@@ -18,7 +18,8 @@ namespace isle {
 // --- coroutine frames: size classes of 64 bytes, kept for reuse ---
 // A freed frame goes on its class's list through its own first bytes, so freeing never allocates.
 // The lists are filled before the first world runs: the game's routines take 80-200 bytes, and a
-// knock-down, a throw or a shake starting its first routine of a class then finds a frame ready.
+// knock-down, a throw or a shake starting its first routine of a class then finds a frame ready;
+// the crowd run's largest field has more than a hundred bots, each with its routines, at once.
 namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are recycled
@@ -29,7 +30,7 @@ struct FrameLists {
     std::array<FreeFrame*, kClasses> lists{};
     FrameLists() {
         for (std::size_t c = 1; c < kClasses; ++c) {
-            const int ready = c <= 4 ? 64 : c <= 16 ? 8 : 0;
+            const int ready = c <= 4 ? 256 : c <= 16 ? 8 : 0;
             for (int i = 0; i < ready; ++i) Push(c, ::operator new(c * kClass));
         }
     }
@@ -100,8 +101,9 @@ void SetWait(Routine::Handle h, WaitKind kind, double amount) {
 // --- scheduler ---
 
 namespace {
-// Tasks made with the scheduler, so the first routines of play find one ready.
-constexpr size_t kTasksAtStart = 64;
+// Tasks made with the scheduler, so the first routines of play find one ready (the crowd run's
+// largest field runs a routine or two for each of its hundred bots).
+constexpr size_t kTasksAtStart = 256;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler(World& world) : world_(world) {

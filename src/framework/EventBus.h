@@ -42,7 +42,8 @@ public:
     // the place after the last one it reached. `n` is where the raise under way ends.
     using Run = size_t (*)(EventBus&, size_t i, size_t n, const E&);
 
-    using WorldSystem::WorldSystem;
+    // Room for a crowded level's listeners from the start: one enabled in play grows nothing.
+    explicit EventBus(World& world) : WorldSystem(world) { entries_.reserve(1024); }
     ~EventBus() override {
         for (auto& en : entries_)
             if (en.listener) en.listener->bus_ = nullptr;

@@ -28,6 +28,7 @@ constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACL
 
 NavigationWorld::NavigationWorld(World& world) : WorldSystem(world), impl_(std::make_unique<Impl>()) {
     impl_->filter.setIncludeFlags(kWalkFlag);
+    agents_.reserve(256);  // the crowd run's largest field and its drops: a bot landing in play grows nothing
 }
 
 NavigationWorld::~NavigationWorld() {

@@ -239,11 +239,11 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(PhysicsWorld& s) : self(s) {
         // Room for a crowded level's contacts from the start, so a pile-up in play grows nothing.
-        current.reserve(384);
-        previous.reserve(384);
+        current.reserve(2048);
+        previous.reserve(2048);
         exits.reserve(128);
         enters.reserve(128);
-        triggerHits.reserve(256);
+        triggerHits.reserve(2048);
         retired.reserve(32);
         // And for a level's bodies and colliders, so that those coming and going grow no list.
         bodies.reserve(512);

@@ -45,6 +45,8 @@ namespace {
 constexpr size_t kRecordsAtStart = 64;
 // Made with the world: a first tween in the middle of a level makes no records then.
 [[maybe_unused]] const bool kMadeWithEveryWorld = World::MakeInEveryWorld<TweenScheduler>();
+// And the effects' numbers a shake draws from: the first shake of a level makes nothing.
+[[maybe_unused]] const bool kEffectsWithEveryWorld = World::MakeInEveryWorld<EffectsRandom>();
 }  // namespace
 
 TweenScheduler::TweenScheduler(World& world) : WorldSystem(world) {

@@ -194,3 +194,50 @@ TEST(CrowdRun, TheCountOverThePlayerClearsEveryHat) {
 
 }  // namespace
 }  // namespace isle
+
+namespace isle {
+namespace {
+
+// The bots that parachute in are made with the level, asleep: each drop wakes one, which falls,
+// lands and walks like the others; no bot is made in play.
+TEST(CrowdRun, EachDropWakesABotMadeWithTheLevelThatLandsAndWalks) {
+    CrowdRun run;
+    // The game plays itself, so the player stays in through the drops.
+    crowdrun::AddCrowdAutoPlayer(run.w.world());
+    for (int f = 0; f < 600 && run.w.events().Count("SectionStart") == 0; ++f) run.w.Step();
+    ASSERT_EQ(run.w.events().Count("SectionStart"), 1);
+    auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+    ASSERT_NE(setup, nullptr);
+    const crowdrun::CrowdLevel& first = crowdrun::CrowdLevelTable()[0];
+    ASSERT_GT(first.drops, 0);
+    auto allBots = [&] {
+        std::vector<AgentMove*> bots;
+        run.w->FindObjectsOfType(bots, true);
+        return bots.size();
+    };
+    const size_t made = allBots();
+    const size_t awake = setup->Bots().size();
+    EXPECT_EQ(made, awake + static_cast<size_t>(first.drops)) << "the drops wait, made, before they fall";
+    const size_t objects = run.w->ObjectCount();
+    const float clock = static_cast<float>(first.parts * crowdrun::kPartSeconds);
+    // The drops fall at even times over the clock; the last one a share of the clock before its end.
+    run.w.StepSeconds(clock * static_cast<float>(first.drops) / static_cast<float>(first.drops + 1) + 0.5f);
+    EXPECT_EQ(setup->Bots().size(), awake + static_cast<size_t>(first.drops));
+    EXPECT_EQ(allBots(), made) << "no bot was made in play";
+    EXPECT_LE(run.w->ObjectCount(), objects);
+    // Each dropped bot comes down under its canopy and walks, before the clock ends.
+    run.w.StepSeconds(clock / static_cast<float>(first.drops + 1) - 1.5f);
+    ASSERT_EQ(run.w.events().Count("GameOver", "Player"), 0) << "the player is still in";
+    for (size_t i = awake; i < setup->Bots().size(); ++i) {
+        const Ref<AgentMove>& b = setup->Bots()[i];
+        ASSERT_TRUE(b);
+        auto* landing = b->GetComponent<crowdrun::ParachuteLanding>();
+        ASSERT_NE(landing, nullptr);
+        EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(landing->landed()) << i;
+        EXPECT_TRUE(b->enabled()) << i;
+    }
+}
+
+}  // namespace
+}  // namespace isle

@@ -64,8 +64,14 @@ private:
     autoplay::ButtonTap tap_;
     float held_ = 0;
     int taps_ = 0;
-    mutable std::vector<AgentMove*> bots_;
-    mutable std::vector<GameObject*> rivals_;
+    // Room for the largest field (the last level's bots and drops), so a look in play grows nothing.
+    mutable std::vector<AgentMove*> bots_ = Room<AgentMove*>(256);
+    mutable std::vector<GameObject*> rivals_ = Room<GameObject*>(16);
+    template <class T> static std::vector<T> Room(size_t n) {
+        std::vector<T> v;
+        v.reserve(n);
+        return v;
+    }
 };
 
 void AddCrowdAutoPlayer(World& world);

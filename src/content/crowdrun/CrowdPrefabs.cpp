@@ -236,7 +236,8 @@ std::string RivalName(GameObject* rival) {
     return label ? label->text : std::string();
 }
 
-GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, const std::vector<Ref<Transform>>& points) {
+GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, const std::vector<Ref<Transform>>& points,
+                     bool asleep) {
     World::BuildScope scope(world);
     GameObject* go = world.CreateObject("Bot", parent);
     go->tag = "Bot";
@@ -283,6 +284,8 @@ GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, c
         });
         go->AddComponent<ParachuteLanding>([&](ParachuteLanding& p) { p.chute = chute; });
     }
+    // Inside the build: an asleep bot's components wake with it, not before.
+    if (asleep) go->SetActive(false);
     return go;
 }
 

@@ -25,6 +25,8 @@ GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<T
                        float speed = 4.2f);
 // The name shown over a rival's head.
 std::string RivalName(GameObject* rival);
-GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, const std::vector<Ref<Transform>>& points);
+// An asleep bot is made inactive; SetActive(true) wakes it (its Awake, OnEnable and Start then).
+GameObject* BuildBot(World& world, Transform* parent, Vec3 at, bool parachute, const std::vector<Ref<Transform>>& points,
+                     bool asleep = false);
 
 }  // namespace isle::crowdrun

@@ -103,6 +103,9 @@ void CrowdLevelSetup::ClearField() {
             world().Destroy(b->gameObject());
         }
     bots_.clear();
+    for (const Ref<GameObject>& d : sleepingDrops_)
+        if (d) world().Destroy(d.Get());
+    sleepingDrops_.clear();
     for (const Ref<GameObject>& r : rivals_)
         if (r) {
             r->SetActive(false);
@@ -139,6 +142,17 @@ bool CrowdLevelSetup::NearMeshPoint(Vec3 centre, Vec3& out) {
 
 AgentMove* CrowdLevelSetup::SpawnBot(Vec3 at, bool parachute) {
     GameObject* bot = BuildBot(world(), botsRoot.Get(), at, parachute, levelPoints[level_]);
+    auto* move = bot->GetComponent<AgentMove>();
+    bots_.emplace_back(move);
+    return move;
+}
+
+AgentMove* CrowdLevelSetup::WakeDropBot(Vec3 at) {
+    if (sleepingDrops_.empty() || !sleepingDrops_.back()) return SpawnBot(at, true);
+    GameObject* bot = sleepingDrops_.back().Get();
+    sleepingDrops_.pop_back();
+    bot->transform()->SetPosition(at);
+    bot->SetActive(true);
     auto* move = bot->GetComponent<AgentMove>();
     bots_.emplace_back(move);
     return move;
@@ -192,6 +206,14 @@ void CrowdLevelSetup::BuildField() {
         Vec3 at;
         if (i < l.nearStart ? NearMeshPoint(start, at) : RandomMeshPoint(l.arenaHalf, at)) SpawnBot(at, false);
     }
+    // The drops are made now, asleep high over the arena, and woken as they fall in: the first to
+    // fall is the last of the list.
+    bots_.reserve(static_cast<size_t>(l.bots + l.drops));
+    sleepingDrops_.reserve(static_cast<size_t>(l.drops));
+    for (int i = 0; i < l.drops; ++i) {
+        GameObject* drop = BuildBot(world(), botsRoot.Get(), Vec3(0, 14, 0), true, levelPoints[level_], true);
+        sleepingDrops_.emplace(sleepingDrops_.begin(), drop);
+    }
     if (timer) {
         timer->StartTime = static_cast<float>(l.parts * kPartSeconds);
         timer->partTile = l.parts;
@@ -204,7 +226,7 @@ Routine CrowdLevelSetup::Drops(int count, float every, int build) {
         if (build != build_ || !playing_) co_return;
         Vec3 at;
         if (!RandomMeshPoint(CrowdLevelTable()[level_].arenaHalf, at)) continue;
-        SpawnBot(at + Vec3(0, 14, 0), true);
+        WakeDropBot(at + Vec3(0, 14, 0));
     }
 }
 

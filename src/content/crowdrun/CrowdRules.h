@@ -79,11 +79,14 @@ private:
     void BuildField();
     void ClearField();
     AgentMove* SpawnBot(Vec3 at, bool parachute);
+    // A parachuting bot made with the level, asleep, woken when its drop comes: a drop builds nothing.
+    AgentMove* WakeDropBot(Vec3 at);
     bool RandomMeshPoint(float half, Vec3& out);
     bool NearMeshPoint(Vec3 centre, Vec3& out);
     Routine Drops(int count, float every, int build);
 
     std::vector<Ref<AgentMove>> bots_;
+    std::vector<Ref<GameObject>> sleepingDrops_;  // the level's drops not yet fallen, next one last
     std::vector<Ref<GameObject>> rivals_;
     int level_ = 0;
     int build_ = 0;  // ends the drops of a level left behind

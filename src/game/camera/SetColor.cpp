@@ -23,6 +23,17 @@ void SetColor::Awake() {
     Color2_start = Color2;
 }
 
+// The colours go on the renderer as the component is added too, so the overrides take their room
+// then: a copy made asleep and woken in play (a pooled one, a crowd's dropped bot) makes nothing.
+// A random colour is drawn at Awake only, where the game's numbers expect it.
+void SetColor::OnAttach() {
+    if (SetRandomOnStart) return;
+    Renderer* r = FindRenderer();
+    if (!r) return;
+    WriteSlot(0, Color1);
+    if (r->sharedMaterials.size() > 1) WriteSlot(1, Color2);
+}
+
 void SetColor::WriteSlot(int slot, const Color& c) {
     Renderer* r = renderer_.Get();
     if (!r) return;

@@ -38,6 +38,9 @@ public:
     // What slot 0 shows now.
     Color CurrentColor(int slot = 0) const;
 
+protected:
+    void OnAttach() override;
+
 private:
     Routine FadeSlot0(Color target, float time);
     void WriteSlot(int slot, const Color& c);
