@@ -165,6 +165,8 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state, const char* scene) {
     state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
     state.counters["p95_frame_us"] = sorted[sorted.size() * 95 / 100] * 1e6;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(sorted.size());
+    // The whole count too: a single allocation in the run shows as 1, not as a rounded fraction.
+    state.counters["steady_allocs"] = static_cast<double>(allocations);
     state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocations) / static_cast<double>(sorted.size());
     state.counters["frames_that_allocate"] = static_cast<double>(framesWithAllocations);
     state.counters["worst_frame_allocs"] = static_cast<double>(worst);
@@ -310,6 +312,7 @@ void BM_BombDriveLevel(benchmark::State& state) {
     state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
     state.counters["p95_frame_us"] = sorted[sorted.size() * 95 / 100] * 1e6;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(sorted.size());
+    state.counters["steady_allocs"] = static_cast<double>(allocations);
     state.counters["frames_that_allocate"] = static_cast<double>(framesWithAllocations);
     state.counters["worst_frame_allocs"] = static_cast<double>(worst);
     state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;

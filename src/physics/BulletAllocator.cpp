@@ -11,7 +11,8 @@ namespace isle {
 
 namespace {
 
-// Blocks up to 64 KiB, in classes a quarter apart; larger ones go straight to the heap. Every block
+// Blocks up to 256 KiB, in classes a quarter apart; larger ones go straight to the heap. The solver's
+// list of joint rows passes 64 KiB when several ragdolls fall at once (about 650 rows, 100 KiB). Every block
 // carries a header with its class, so a free knows where it goes.
 constexpr std::size_t kHeader = 16;  // keeps the block 16-byte aligned, as malloc's are
 constexpr int kClasses = 64;
@@ -37,7 +38,7 @@ struct Pool {
 
     Pool() {
         std::size_t s = 16;
-        while (classes < kClasses && s <= 64 * 1024) {
+        while (classes < kClasses && s <= 256 * 1024) {
             sizes[classes++] = s;
             s = s < 64 ? s + 16 : s + s / 4;
             s = (s + 15) & ~std::size_t(15);
@@ -47,7 +48,7 @@ struct Pool {
 
     // Blocks put aside before the first world, so the first knock-downs and pile-ups of play find
     // them ready rather than growing the pool mid-level. The counts are what the heaviest level of
-    // each mode has live at once (the race's longest level leads), half as much again: about 3.9 MB.
+    // each mode has live at once (the race's longest level leads), half as much again: about 4.4 MB.
     void Reserve() {
         static constexpr struct {
             std::size_t size;
@@ -57,6 +58,7 @@ struct Pool {
             {304, 12},   {384, 6},    {480, 148},  {608, 106}, {768, 910},  {960, 2},   {1200, 7},   {1504, 3},
             {1888, 237}, {2368, 7},   {2960, 3},   {3712, 2},  {4640, 4},   {5808, 3},  {7264, 3},   {9088, 3},
             {11360, 4},  {14208, 2},  {17760, 2},  {22208, 4}, {27760, 2},  {34704, 3}, {43392, 2},  {54240, 2},
+            {67808, 1},  {84768, 1},  {105968, 2},
         };
         for (const auto& r : kReady) {
             const int c = ClassOf(r.size);

@@ -234,6 +234,20 @@ void BuildTube(GameObject& tube) {
     tube.AddComponent<LooseTube>();
 }
 
+// The stack's list of tubes takes its room now, for a full stack and one tube coming loose: empty
+// places are put in and taken out again, so a tube picked up in play makes nothing.
+void MakeRoomForTubes(GameObject& stack, int tubes) {
+    World& world = stack.world();
+    const int room = stack.transform()->ChildCount() + tubes + 2;
+    while (stack.transform()->ChildCount() < room) world.CreateObject("TubeRoom", stack.transform());
+    for (int i = stack.transform()->ChildCount() - 1; i >= 0; --i) {
+        GameObject* place = stack.transform()->GetChild(i)->gameObject();
+        if (place->name != "TubeRoom") continue;
+        place->transform()->SetParent(nullptr, false);
+        world.Destroy(place);
+    }
+}
+
 void BuildRunner(GameObject& root, const RunnerLook& look) {
     const Palette& p = Palette::Get();
     // The runner name is what the runner events carry: the pool's copy keeps its template's name.
@@ -308,6 +322,7 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
         a.AddNewFeedback = Ref<FeedbackPlayer>(add);
     });
     root.AddComponent<StackSettle>([&](StackSettle& s) { s.parentTubes = Ref<Transform>(tubes->transform()); });
+    MakeRoomForTubes(*tubes, look.isAI ? 6 : 10);
     root.AddComponent<PlayerCheckGO>([&](PlayerCheckGO& g) {
         g.PlName = look.rankId;
         g.RunnerName = look.name;

@@ -1,5 +1,6 @@
 #include "game/combat/ProjectileArc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/LineRenderer.h"
@@ -10,6 +11,21 @@ namespace isle {
 void ProjectileArc::Awake() {
     line_ = GetComponent<LineRenderer>();
     if (line_ && line_->sharedMaterial()) initialColor = line_->sharedMaterial()->color;
+    MakeRoom();
+}
+
+// The arc may first show late in a level (the thrower's arc switched on for a boss): its room and
+// the line's own colour are made with it, not in the middle of play.
+void ProjectileArc::OnAttach() { MakeRoom(); }
+
+void ProjectileArc::MakeRoom() {
+    points_.reserve(static_cast<size_t>(std::max(iterations, 0)) + 1);
+    auto* line = GetComponent<LineRenderer>();
+    if (!line) return;
+    const int had = line->positionCount();
+    line->SetPositionCount(std::max(iterations, 0) + 1);
+    line->SetPositionCount(had);
+    if (line->sharedMaterial()) line->material();
 }
 
 void ProjectileArc::UpdateArc(float speed, float distance, float gravity, float angle, Vec3 direction, bool valid) {

@@ -24,7 +24,11 @@ public:
     // Whether the last redraw was a throw that lands.
     bool lastValid() const { return lastValid_; }
 
+protected:
+    void OnAttach() override;
+
 private:
+    void MakeRoom();
     Ref<LineRenderer> line_;
     std::vector<Vec2> points_;  // reused every frame of a drag
     bool lastValid_ = true;

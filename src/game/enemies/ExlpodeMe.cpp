@@ -13,6 +13,16 @@ namespace isle {
 
 void ExlpodeMe::Start() { Collect(); }
 
+// A pooled bomb starts mid-level: the room for its parts' list is made with it.
+void ExlpodeMe::OnAttach() {
+    if (!parentParts) return;
+    size_t parts = 0;
+    parentParts->gameObject()->ForEachComponentInChildren<RigidBody>([&parts](RigidBody*) { ++parts; }, true);
+    allRigidbodies.reserve(parts);
+    startPositions.reserve(parts);
+    startRotation.reserve(parts);
+}
+
 void ExlpodeMe::Collect() {
     if (collected_) return;
     collected_ = true;

@@ -61,6 +61,9 @@ public:
 
     int smokeMadeLastExplosion() const { return smokeMade_; }
 
+protected:
+    void OnAttach() override;
+
 private:
     void Collect();
     bool Listed(const std::string& tag) const;
