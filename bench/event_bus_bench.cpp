@@ -1,5 +1,11 @@
 // A game event raised to 30 listeners: our bus beside boost::signals2 doing the same work, with the
-// heap allocations per raise counted.
+// heap allocations per raise counted. Both sides build the record the way GameEvent::Trigger does,
+// hand it by reference and run the same listener bodies.
+//
+// signals2 is measured twice: as it comes (a mutex per signal and per slot, safe across threads)
+// and with its single-threaded mutex, as a careful user on one thread would set it up. Our bus is
+// for the main thread only, so the second is the like-for-like figure; the first is the one the
+// game's goal was set against.
 
 #include <benchmark/benchmark.h>
 #include <boost/signals2.hpp>
@@ -11,7 +17,8 @@ namespace {
 
 constexpr int kListeners = 30;
 
-// Most of the game's listeners look at the name only; the level flow's look at the value too.
+// Most of the game's listeners look at the name only; the level flow's look at the value too (the
+// game manager on "SectionCompleted" with "Player").
 struct Listener : isle::EventListener<isle::GameEvent> {
     int heard = 0;
     void OnEvent(const isle::GameEvent& e) override {
@@ -22,15 +29,23 @@ struct NameListener : isle::EventListener<isle::GameEvent> {
     int heard = 0;
     void OnEvent(const isle::GameEvent& e) override { heard += e.Is(isle::events::SectionCompleted); }
 };
+// The game's listeners live in files of their own, so each is a call the compiler cannot fold into
+// the delivery: the level flow's body again, kept out of line on both sides.
+struct CalledListener : isle::EventListener<isle::GameEvent> {
+    int heard = 0;
+    [[gnu::noinline]] void OnEvent(const isle::GameEvent& e) override {
+        heard += e.Is(isle::events::SectionCompleted) && e.HasValue("Player");
+    }
+};
 
 template <class L>
 void BM_GameEventBus(benchmark::State& state) {
     isle::World world;
     std::vector<L> listeners(kListeners);
     for (auto& l : listeners) isle::EventStartListening<isle::GameEvent>(&l);
-    isle::GameEvent::Trigger("SectionCompleted", "Player");  // warm up
+    isle::GameEvent::Trigger(isle::events::SectionCompleted, "Player");  // warm up
     long before = bench::AllocationCount();
-    for (auto _ : state) isle::GameEvent::Trigger("SectionCompleted", "Player");
+    for (auto _ : state) isle::GameEvent::Trigger(isle::events::SectionCompleted, "Player");
     long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_raise"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(listeners[0].heard);
@@ -38,16 +53,21 @@ void BM_GameEventBus(benchmark::State& state) {
 }
 BENCHMARK(BM_GameEventBus<Listener>)->Name("BM_GameEventBus");
 BENCHMARK(BM_GameEventBus<NameListener>)->Name("BM_GameEventBus/name_only");
+BENCHMARK(BM_GameEventBus<CalledListener>)->Name("BM_GameEventBus/out_of_line");
+
+using ThreadSafe = boost::signals2::signal<void(const isle::GameEvent&)>;
+using SingleThreaded = boost::signals2::signal_type<void(const isle::GameEvent&),
+                                                    boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type;
 
 // The same record delivered through boost::signals2 to the same 30 handlers, by reference as well.
-template <class L>
+template <class L, class Signal>
 void BM_Signals2(benchmark::State& state) {
-    boost::signals2::signal<void(const isle::GameEvent&)> signal;
+    Signal signal;
     std::vector<L> listeners(kListeners);
     for (auto& l : listeners) signal.connect([&l](const isle::GameEvent& e) { l.OnEvent(e); });
     auto raise = [&] {
         isle::GameEvent e;
-        e.EventName = "SectionCompleted";
+        e.EventName = isle::events::SectionCompleted;
         e.EventValue.emplace("Player");
         signal(e);
     };
@@ -58,8 +78,12 @@ void BM_Signals2(benchmark::State& state) {
     state.counters["allocs_per_raise"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     benchmark::DoNotOptimize(listeners[0].heard);
 }
-BENCHMARK(BM_Signals2<Listener>)->Name("BM_Signals2");
-BENCHMARK(BM_Signals2<NameListener>)->Name("BM_Signals2/name_only");
+BENCHMARK(BM_Signals2<Listener, ThreadSafe>)->Name("BM_Signals2");
+BENCHMARK(BM_Signals2<NameListener, ThreadSafe>)->Name("BM_Signals2/name_only");
+BENCHMARK(BM_Signals2<CalledListener, ThreadSafe>)->Name("BM_Signals2/out_of_line");
+BENCHMARK(BM_Signals2<Listener, SingleThreaded>)->Name("BM_Signals2/single_thread");
+BENCHMARK(BM_Signals2<NameListener, SingleThreaded>)->Name("BM_Signals2/single_thread/name_only");
+BENCHMARK(BM_Signals2<CalledListener, SingleThreaded>)->Name("BM_Signals2/single_thread/out_of_line");
 
 }  // namespace
 

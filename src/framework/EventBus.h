@@ -38,15 +38,15 @@ private:
 template <class E>
 class EventBus final : public WorldSystem {
 public:
-    // Delivers the record to the listeners from place `i` on that share this function, and returns
-    // the place after the last one it reached. `n` is where the raise under way ends.
-    using Run = size_t (*)(EventBus&, size_t i, size_t n, const E&);
+    // Delivers the record to the listeners in places [begin, end), which share this function and
+    // are either of one exact type or all called through their virtual OnEvent.
+    using Run = void (*)(EventBus&, size_t begin, size_t end, const E&);
 
     // Room for a crowded level's listeners from the start: one enabled in play grows nothing.
     explicit EventBus(World& world) : WorldSystem(world) { entries_.reserve(1024); }
     ~EventBus() override {
-        for (auto& en : entries_)
-            if (en.listener) en.listener->bus_ = nullptr;
+        for (auto* l : listeners_)
+            if (l) l->bus_ = nullptr;
         if (cachedBus_ == this) {
             cachedBus_ = nullptr;
             cachedWorld_ = nullptr;
@@ -59,19 +59,19 @@ public:
         if (!l || IsListening(l)) return;
         if (l->bus_ && l->bus_ != this) l->bus_->Remove(l);
         l->bus_ = this;
-        entries_.push_back({run, l});
+        listeners_.push_back(l);
+        // A raise under way stops at the list's length as it began, so it never reaches this one.
+        if (!runs_.empty() && runs_.back().run == run) runs_.back().end = listeners_.size();
+        else runs_.push_back({run, listeners_.size() - 1, listeners_.size()});
     }
 
     void Remove(EventListener<E>* l) {
         auto it = Find(l);
-        if (it == entries_.end()) return;
+        if (it == listeners_.end()) return;
         l->bus_ = nullptr;
-        if (depth_ > 0) {
-            *it = {&Skip, nullptr};  // the walk under way steps over it; closed when it ends
-            holes_ = true;
-        } else {
-            entries_.erase(it);
-        }
+        *it = nullptr;  // a walk under way steps over it
+        holes_ = true;
+        if (depth_ == 0) CloseHoles();  // else when the outermost raise ends
     }
 
     // The delivery for a listener whose static type is L: when L is its exact type, OnEvent is
@@ -85,20 +85,21 @@ public:
     }
 
     void Raise(const E& e) {
-        const size_t n = entries_.size();
+        const size_t n = listeners_.size();
         if (n == 0) return;
+        const size_t runs = runs_.size();
         ++depth_;
-        for (size_t i = 0; i < n;) i = entries_[i].run(*this, i, n, e);
-        if (--depth_ == 0 && holes_) {
-            std::erase_if(entries_, [](const Entry& en) { return en.listener == nullptr; });
-            holes_ = false;
+        for (size_t r = 0; r < runs; ++r) {
+            const RunOf run = runs_[r];  // a copy: a listener that starts another may move the table
+            run.run(*this, run.begin, run.end < n ? run.end : n, e);
         }
+        if (--depth_ == 0 && holes_) CloseHoles();
     }
 
     size_t ListenerCount() const {
-        return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& en) { return en.listener; }));
+        return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto* l) { return l; }));
     }
-    bool IsListening(const EventListener<E>* l) const { return l && Find(l) != entries_.end(); }
+    bool IsListening(const EventListener<E>* l) const { return l && Find(l) != listeners_.end(); }
 
     // The current world's bus for this record type, or none when no world exists. The last one
     // asked for is kept, so a raise does not look it up among the world's systems each time.
@@ -113,36 +114,48 @@ public:
     }
 
 private:
-    struct Entry {
+    // Neighbours delivered by one function.
+    struct RunOf {
         Run run;
-        EventListener<E>* listener;  // null where one stopped during a raise
+        size_t begin, end;
     };
 
     template <class L>
     static constexpr bool Direct = !std::is_abstract_v<L> && requires(L* l, const E& e) { l->L::OnEvent(e); };
 
-    template <class L> static size_t Typed(EventBus& bus, size_t i, size_t n, const E& e) {
-        do {
-            L* l = static_cast<L*>(bus.entries_[i].listener);
-            ++i;
-            l->L::OnEvent(e);  // the exact type's own: no virtual call
-        } while (i < n && bus.entries_[i].run == &Typed<L>);
-        return i;
+    // The list is read by place on every step: a listener may start others, which can move it.
+    template <class L> static void Typed(EventBus& bus, size_t i, size_t end, const E& e) {
+        for (; i < end; ++i)
+            if (auto* l = bus.listeners_[i]) static_cast<L*>(l)->L::OnEvent(e);  // the exact type's own: no virtual call
     }
-    static size_t Virtual(EventBus& bus, size_t i, size_t, const E& e) {
-        bus.entries_[i].listener->OnEvent(e);
-        return i + 1;
-    }
-    static size_t Skip(EventBus&, size_t i, size_t, const E&) { return i + 1; }
-
-    auto Find(const EventListener<E>* l) {
-        return std::find_if(entries_.begin(), entries_.end(), [l](const Entry& en) { return en.listener == l; });
-    }
-    auto Find(const EventListener<E>* l) const {
-        return std::find_if(entries_.begin(), entries_.end(), [l](const Entry& en) { return en.listener == l; });
+    static void Virtual(EventBus& bus, size_t i, size_t end, const E& e) {
+        for (; i < end; ++i)
+            if (auto* l = bus.listeners_[i]) l->OnEvent(e);
     }
 
-    std::vector<Entry> entries_;
+    // Drops the places left empty, keeping every listener's delivery and order; neighbours that
+    // come to share a delivery become one run. In place: a stop in play allocates nothing.
+    [[gnu::noinline]] void CloseHoles() {
+        size_t w = 0, rw = 0;
+        for (size_t r = 0; r < runs_.size(); ++r) {
+            const RunOf run = runs_[r];
+            const size_t begin = w;
+            for (size_t i = run.begin; i < run.end; ++i)
+                if (listeners_[i]) listeners_[w++] = listeners_[i];
+            if (w == begin) continue;
+            if (rw > 0 && runs_[rw - 1].run == run.run) runs_[rw - 1].end = w;
+            else runs_[rw++] = {run.run, begin, w};
+        }
+        listeners_.resize(w);
+        runs_.resize(rw);
+        holes_ = false;
+    }
+
+    auto Find(const EventListener<E>* l) { return std::find(listeners_.begin(), listeners_.end(), l); }
+    auto Find(const EventListener<E>* l) const { return std::find(listeners_.begin(), listeners_.end(), l); }
+
+    std::vector<EventListener<E>*> listeners_;
+    std::vector<RunOf> runs_;
     int depth_ = 0;
     bool holes_ = false;
     static inline World* cachedWorld_ = nullptr;

@@ -56,7 +56,7 @@ struct GameEvent {
     Vec3 EventPos{0, 0, 0};
 
     bool Is(GameEventId name) const { return EventName.index() == name.index(); }
-    bool HasValue(std::string_view value) const { return EventValue && *EventValue == value; }
+    bool HasValue(std::string_view value) const { return EventValue && EventValue->Equals(value); }
 
     static void Trigger(GameEventId newName);
     static void Trigger(GameEventId newName, std::string_view newValue);

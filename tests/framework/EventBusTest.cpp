@@ -26,11 +26,18 @@ private:
     EventSubscription<GameEvent> events_{this};
 };
 
+// A kind of ear the bus cannot call directly (its subscription names Ear): heard through the
+// virtual call, between the ears it calls directly.
+class LoudEar : public Ear {
+public:
+    void OnEvent(const GameEvent& e) override { Ear::OnEvent(e); }
+};
+
 struct Fixture {
     std::vector<std::string> log;
     test::TestWorld w;
-    Ear* Add(std::string id) {
-        return w.Create(id)->AddComponent<Ear>([&](Ear& e) {
+    template <class T = Ear> T* Add(std::string id) {
+        return w.Create(id)->AddComponent<T>([&](T& e) {
             e.log = &log;
             e.id = id;
         });
@@ -97,6 +104,32 @@ TEST(GameEvents, ValuesMoveWholeShortOrLong) {
     }
 }
 
+// A value matches only its whole text, whatever its length, also in a record copied or moved from
+// the one raised; an absent value matches no text, not even the empty one.
+TEST(GameEvents, ValuesMatchOnlyTheirWholeTextAtEveryLength) {
+    for (size_t n : {0, 1, 2, 3, 4, 6, 7, 8, 9, 15, 16, 17, 47, 48, 60}) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+        GameEvent raised;
+        raised.EventValue.emplace(text);
+        GameEvent copied = raised;
+        GameEvent moved = std::move(copied);
+        for (const GameEvent* e : {&raised, &moved}) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(e->HasValue(text));
+            EXPECT_FALSE(e->HasValue(text + "a"));
+            if (n == 0) continue;
+            EXPECT_FALSE(e->HasValue(text.substr(0, n - 1)));
+            for (size_t at : {size_t{0}, n / 2, n - 1}) {
+                std::string other = text;
+                other[at] = 'Z';
+                EXPECT_FALSE(e->HasValue(other)) << other;
+            }
+        }
+    }
+    EXPECT_FALSE(GameEvent{}.HasValue(""));
+}
+
 TEST(GameEvents, StartingAndStoppingDuringADeliveryIsSafe) {
     Fixture f;
     auto* a = f.Add("a");
@@ -120,6 +153,42 @@ TEST(GameEvents, StartingAndStoppingDuringADeliveryIsSafe) {
     EXPECT_EQ(EventBus<GameEvent>::Current()->ListenerCount(), 4u);  // the recorder, c, late, b
     (void)late;
     (void)c;
+}
+
+// Ears of two kinds, stopping and starting between raises and inside one, a nested raise among
+// them: every raise reaches the ones listening as it began, in the order they started.
+TEST(GameEvents, ListenersOfEveryKindKeepTheirOrderThroughStopsAndStarts) {
+    Fixture f;
+    f.Add("a");
+    auto* b = f.Add("b");
+    auto* v = f.Add<LoudEar>("v");
+    auto* c = f.Add("c");
+    auto* d = f.Add("d");
+    auto heard = [&](GameEventId name) {
+        f.log.clear();
+        GameEvent::Trigger(name);
+        return f.log;
+    };
+    EXPECT_THAT(heard("CHECKPOS"), ElementsAre("a:CHECKPOS", "b:CHECKPOS", "v:CHECKPOS", "c:CHECKPOS", "d:CHECKPOS"));
+    v->SetEnabled(false);
+    EXPECT_THAT(heard("CHECKPOS"), ElementsAre("a:CHECKPOS", "b:CHECKPOS", "c:CHECKPOS", "d:CHECKPOS"));
+    v->SetEnabled(true);
+    EXPECT_THAT(heard("CHECKPOS"), ElementsAre("a:CHECKPOS", "b:CHECKPOS", "c:CHECKPOS", "d:CHECKPOS", "v:CHECKPOS"));
+
+    c->react = [&](const GameEvent& ev) {
+        if (!ev.Is(events::CHECKPOS)) return;
+        b->SetEnabled(false);  // has heard it already
+        d->SetEnabled(false);  // has not: hears nothing
+        f.Add<LoudEar>("e");   // too late for this raise, in time for the one raised next
+        GameEvent::Trigger("CROWN");
+    };
+    EXPECT_THAT(heard("CHECKPOS"), ElementsAre("a:CHECKPOS", "b:CHECKPOS", "c:CHECKPOS", "a:CROWN", "c:CROWN", "v:CROWN",
+                                               "e:CROWN", "v:CHECKPOS"));
+    c->react = nullptr;
+    d->SetEnabled(true);
+    b->SetEnabled(true);
+    EXPECT_THAT(heard("RESETCAM"), ElementsAre("a:RESETCAM", "c:RESETCAM", "v:RESETCAM", "e:RESETCAM", "d:RESETCAM", "b:RESETCAM"));
+    EXPECT_EQ(EventBus<GameEvent>::Current()->ListenerCount(), 7u);  // the recorder and six ears
 }
 
 TEST(GameEvents, DisabledListenersAndOtherNamesHearNothingLater) {
