@@ -148,14 +148,17 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     look.titleColor = gold;
     look.lines = {{"Hint", "Tap to stack tubes under your runner", 235, 26, 50, 500},
                   {"Hint2", "Climb the walls, cross the gaps,", 190, 24, 44, 500},
-                  {"Hint3", "and never be last when the clock strikes!", 155, 24, 44, 500}};
+                  {"Hint3", "and never be last when the clock strikes!", 155, 24, 44, 500},
+                  {"Hint4", "A wall needs one tube more than its white bands", 105, 22, 40, 520}};
     s.startButton = AddStartScreen(*screens, gui, look).button;
     FlowScreen card = AddLevelCard(*screens, gui, "LEVEL 1");
     s.levelTitle = card.title;
     s.levelButton = card.button;
     s.continueButton = AddWonScreen(*screens, gui, "FIRST ACROSS!", 66).button;
-    FlowScreen death = AddDeathScreen(*screens, gui, "KNOCKED OUT!", 62);
+    // The line under the title says what ended the run; the director fills it.
+    FlowScreen death = AddDeathScreen(*screens, gui, "KNOCKED OUT!", 62, "too few tubes under you for a wall or a gap");
     s.deathTitle = death.title;
+    if (Transform* why = death.panel->transform()->Find("Sub")) s.deathReason = why->GetComponent<TextLabel>();
     s.retryButton = death.button;
     // Under the level badge, clear of the ranking's crowns.
     AddPauseScreen(*screens, *hud, gui, {1, 1}, {-44, -180});

@@ -47,6 +47,7 @@ struct Screens {
     Button* continueButton = nullptr;
     Button* retryButton = nullptr;
     TextLabel* deathTitle = nullptr;
+    TextLabel* deathReason = nullptr;  // why the run ended, under the title
     TextLabel* levelTitle = nullptr;
     TextLabel* hint = nullptr;
     GameObject* eliminatePanel = nullptr;

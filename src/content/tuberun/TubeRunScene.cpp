@@ -94,6 +94,10 @@ void RaceDirector::OnEvent(const GameEvent& e) {
         if (cause_ == Cause::None) cause_ = Cause::Knocked;
         if (deathTitle)
             deathTitle->SetText(cause_ == Cause::Eliminated ? "ELIMINATED!" : cause_ == Cause::Beaten ? "BEATEN TO THE LINE!" : "KNOCKED OUT!");
+        if (deathReason)
+            deathReason->SetText(cause_ == Cause::Eliminated ? "last in the ranking when the round ended"
+                                 : cause_ == Cause::Beaten  ? "a rival crossed the line first"
+                                                            : "too few tubes under you for a wall or a gap");
         // The level is lost: the rounds and the rivals stop, so nothing raises a second end.
         if (!decided_) {
             decided_ = true;
@@ -241,6 +245,7 @@ void BuildTubeRunScene(World& world) {
     auto* gui = guiGo->AddComponent<GUIManager>();
     Screens screens = BuildScreens(*gui, *timer, *eliminate);
     director->deathTitle = Ref<TextLabel>(screens.deathTitle);
+    director->deathReason = Ref<TextLabel>(screens.deathReason);
     director->levelTitle = Ref<TextLabel>(screens.levelTitle);
     director->hint = Ref<GameObject>(screens.hint->gameObject());
     screens.hint->gameObject()->SetActive(false);

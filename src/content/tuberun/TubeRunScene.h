@@ -32,6 +32,7 @@ public:
     Ref<TimerWithProgress> timer;
     Ref<EliminateScript> eliminate;
     Ref<TextLabel> deathTitle;
+    Ref<TextLabel> deathReason;
     Ref<TextLabel> levelTitle;
     Ref<GameObject> hint;
     float rankEvery = 0.25f;
