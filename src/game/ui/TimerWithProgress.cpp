@@ -9,9 +9,11 @@
 namespace isle {
 
 std::string TimeText(float seconds) {
-    const double t = seconds;
-    const long minutes = static_cast<long>(std::floor(t / 60.0));
-    const long rest = std::lround(std::fmod(t, 60.0));
+    // Rounded as a whole before it is split, so 59.7 s reads 01:00 and never 00:60; a count-down's
+    // last frame a hair under zero reads 00:00.
+    const long total = std::max(std::lround(static_cast<double>(seconds)), 0L);
+    const long minutes = total / 60;
+    const long rest = total % 60;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes, rest);
     return buf;

@@ -40,8 +40,8 @@ private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
-// "{0:00}:{1:00}" of whole minutes and the rest of the seconds rounded half away from zero:
-// 75.3 reads "01:15", 59.99 reads "00:60".
+// "{0:00}:{1:00}": the seconds rounded half away from zero, as whole minutes and the seconds left:
+// 75.3 reads "01:15", 59.99 reads "01:00".
 std::string TimeText(float seconds);
 
 }  // namespace isle

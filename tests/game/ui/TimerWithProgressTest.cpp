@@ -35,8 +35,9 @@ struct ClockScene {
 };
 
 TEST(TimeText, WholeMinutesAndRoundedSeconds) {
-    for (auto [seconds, shown] : {std::pair{75.3f, "01:15"}, {0.f, "00:00"}, {59.99f, "00:60"}, {9.5f, "00:10"},
-                                  {125.f, "02:05"}, {1.49f, "00:01"}})
+    for (auto [seconds, shown] : {std::pair{75.3f, "01:15"}, {0.f, "00:00"}, {59.99f, "01:00"}, {9.5f, "00:10"},
+                                  {125.f, "02:05"}, {1.49f, "00:01"}, {59.5f, "01:00"}, {119.6f, "02:00"},
+                                  {-0.3f, "00:00"}})
         EXPECT_EQ(TimeText(seconds), shown) << seconds;
 }
 
@@ -78,7 +79,7 @@ TEST(TimerWithProgress, CountDownTextChangesWithWholeSecondsAndNeverInTheLastOne
     ClockScene s(60, TimerOption::FROM, 0);
     GameEvent::Trigger("SectionStart");
     s.w.Step();
-    EXPECT_EQ(s.text->text, "00:60");
+    EXPECT_EQ(s.text->text, "01:00");  // a minute's clock starts at a minute, not "00:60"
     EXPECT_EQ(s.startFb->playCount(), 1);
     s.w.StepSeconds(1.f);
     EXPECT_EQ(s.text->text, "00:59");
