@@ -43,7 +43,10 @@ public:
     using Run = void (*)(EventBus&, size_t begin, size_t end, const E&);
 
     // Room for a crowded level's listeners from the start: one enabled in play grows nothing.
-    explicit EventBus(World& world) : WorldSystem(world) { entries_.reserve(1024); }
+    explicit EventBus(World& world) : WorldSystem(world) {
+        listeners_.reserve(1024);
+        runs_.reserve(1024);
+    }
     ~EventBus() override {
         for (auto* l : listeners_)
             if (l) l->bus_ = nullptr;
