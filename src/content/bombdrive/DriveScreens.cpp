@@ -94,7 +94,8 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     look.title = kTitle;
     look.titleY = 320;
     look.titleSize = 80;
-    look.lines = {{"Hint", "Hold the joystick to drive and steer,", 220, 26, 40},
+    // Holding always drives forward; only the knob's sideways pull turns the car.
+    look.lines = {{"Hint", "Hold to drive, slide left or right to turn,", 220, 26, 40},
                   {"Hint2", "let go to throw your bomb into a red zone.", 185, 26, 40},
                   {"Keys", "keys: arrows / WASD, SHIFT bomb, SPACE jump", 140, 20, 36},
                   {"Rule", "most points when the clock runs out wins", 105, 20, 36}};
