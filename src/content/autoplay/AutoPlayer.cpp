@@ -29,12 +29,19 @@ bool AutoPlayer::CanThrow(const ThrowController& t) const {
     return !t.IsDead && !t.notReady && !t.runNow && t.hasWeapon && !t.pulling && t.weaponScript;
 }
 
-throwrace::BossBrain* AutoPlayer::BossHere() const {
+namespace {
+// The island the player is on, or none.
+GameObject* PlayersIsland() {
     LevelSectionSpawner* builder = LevelSectionSpawner::Instance();
     if (!builder) return nullptr;
     const int index = builder->CurSectionNum;
     if (index < 0 || index >= static_cast<int>(builder->listSections.size())) return nullptr;
-    GameObject* section = builder->listSections[static_cast<size_t>(index)].Get();
+    return builder->listSections[static_cast<size_t>(index)].Get();
+}
+}  // namespace
+
+throwrace::BossBrain* AutoPlayer::BossHere() const {
+    GameObject* section = PlayersIsland();
     auto* boss = section ? section->GetComponentInChildren<throwrace::BossBrain>(false) : nullptr;
     return boss && boss->fighting() ? boss : nullptr;
 }
@@ -48,13 +55,9 @@ bool AutoPlayer::SwingInTheWay() const {
 }
 
 bool AutoPlayer::ChooseTarget(Vec3& target) const {
-    LevelSectionSpawner* builder = LevelSectionSpawner::Instance();
     ThrowController* player = PlayerThrower();
-    if (!builder || !player) return false;
-    const int index = builder->CurSectionNum;
-    if (index < 0 || index >= static_cast<int>(builder->listSections.size())) return false;
-    GameObject* section = builder->listSections[static_cast<size_t>(index)].Get();
-    if (!section) return false;
+    GameObject* section = PlayersIsland();
+    if (!player || !section) return false;
 
     // The standing enemy nearest the player's lane, at chest height.
     std::vector<RagdollScript*>& enemies = enemies_;
@@ -176,10 +179,8 @@ void AutoPlayer::Update() {
     if (!player || !CanThrow(*player)) return;
     if (LevelSectionSpawner* builder = LevelSectionSpawner::Instance()) {
         int bossLives = 0;
-        const int s = builder->CurSectionNum;
-        if (s >= 0 && s < static_cast<int>(builder->listSections.size()) && builder->listSections[static_cast<size_t>(s)])
-            if (auto* body = builder->listSections[static_cast<size_t>(s)]->GetComponentInChildren<throwrace::BossBody>(false))
-                bossLives = body->livesLeft();
+        if (GameObject* section = PlayersIsland())
+            if (auto* body = section->GetComponentInChildren<throwrace::BossBody>(false)) bossLives = body->livesLeft();
         if (builder->CurSectionNum != sectionSeen_ || builder->enemiesDown() != downSeen_ || bossLives < bossLivesSeen_)
             missesHere_ = 0;
         sectionSeen_ = builder->CurSectionNum;
