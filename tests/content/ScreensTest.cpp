@@ -19,6 +19,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Ray.h"
 #include "engine/RenderScene.h"
 #include "engine/SceneLoading.h"
 #include "engine/Screen.h"
@@ -30,6 +31,7 @@
 #include "game/camera/SkyCamera.h"
 #include "game/core/MyGameManager.h"
 #include "game/ui/GUIManager.h"
+#include "physics/Collider.h"
 #include "support/SceneWorld.h"
 
 namespace isle {
@@ -220,16 +222,17 @@ TEST(ModeScreens, TheSkyViewLooksOverTheLevelAndComesBack) {
         EXPECT_GT(sky->focus().x, start.x + 5) << "the keys glide the overview";
         EXPECT_NEAR(glm::length(sky->currentVelocity()), 0.f, 1e-4f) << "and it coasts to a stop";
 
-        // A drag to the left moves the view right, with the finger.
+        // A drag to the right moves the view left (back over the level the keys glided it from),
+        // with the finger.
         const Vec3 beforeDrag = sky->focus();
         const Vec2 middle{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
         m.w.Press(middle);
         m.w.Step();
-        m.w.MoveTo(middle - Vec2(Screen::Height() * 0.25f, 0));
+        m.w.MoveTo(middle + Vec2(Screen::Height() * 0.25f, 0));
         m.w.Step();
         m.w.Release();
         m.w.Step();
-        EXPECT_NEAR(sky->focus().x - beforeDrag.x, 0.25f * sky->distance(), 0.01f);
+        EXPECT_NEAR(beforeDrag.x - sky->focus().x, 0.25f * sky->distance(), 0.01f);
 
         m.Tap(m.Find("BackButton"));
         EXPECT_FALSE(sky->gameObject()->activeInHierarchy());
@@ -286,6 +289,111 @@ TEST(ModeScreens, MenuAndPauseButtonsLeaveTheModesOwnControlsFree) {
                     if (!go->GetComponent<Image>() && !go->GetComponent<TextLabel>()) continue;
                     EXPECT_FALSE(Overlap(r, go->GetComponent<RectTransform>()->ScreenRect())) << "the pause button covers " << go->name;
                 }
+            }
+        }
+    }
+}
+
+// MENU covers nothing its screen shows, on any shape of screen: neither the panel's own title, lines
+// and buttons nor the display showing through the panel (level box, score board, ranking, pause
+// button), however crowded each mode's display is.
+TEST(ModeScreens, MenuCoversNothingItsScreenShows) {
+    enum class Up { Start, Card, Won, Death, Pause };
+    for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}}) {
+        for (const char* scene : kModes) {
+            for (Up up : {Up::Start, Up::Card, Up::Won, Up::Death, Up::Pause}) {
+                SCOPED_TRACE(std::string(scene) + " " + std::to_string(width) + "x" + std::to_string(height) + " screen " +
+                             std::to_string(static_cast<int>(up)));
+                Mode m(scene);
+                m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+                GUIManager* gui = GUIManager::Instance();
+                GameObject* panel = gui->CanvasStartScreen.Get();
+                if (up != Up::Start) m.Play();
+                switch (up) {
+                    case Up::Start: break;
+                    case Up::Card: gui->SetLevelScreen(true, 0); panel = gui->CanvasLevelScreen.Get(); break;
+                    case Up::Won: gui->SetWonScreen(true); panel = gui->CanvasWonScreen.Get(); break;
+                    case Up::Death: gui->SetDeathScreen(true, 0); panel = gui->DeathScreen.Get(); break;
+                    case Up::Pause: m.Tap(m.Find("PauseButton")); panel = gui->PauseScreen.Get(); break;
+                }
+                ASSERT_TRUE(m.StepUntil([&] { return test::SceneWorld::Shown(panel); }, 3));
+                m.w.Step(2);
+                GameObject* menu = m.Find("MenuButton", panel);
+                const Rect r = menu->GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= width && r.yMax() <= height) << "MENU leaves the screen";
+                for (GameObject* root : {panel, m.Hud()}) {
+                    for (auto& go : m.w->Objects()) {
+                        if (go.get() == root || !Under(go.get(), root) || Under(go.get(), menu) || !go->activeInHierarchy()) continue;
+                        auto* rt = go->GetComponent<RectTransform>();
+                        auto* image = go->GetComponent<Image>();
+                        auto* label = go->GetComponent<TextLabel>();
+                        const bool shows = (image && image->color.a > 0) || (label && !label->text.empty());
+                        if (!rt || !shows) continue;
+                        const Rect other = rt->ScreenRect();
+                        if (other.width * other.height > 0.2f * width * height) continue;  // a backdrop
+                        EXPECT_FALSE(Overlap(r, other)) << "MENU covers " << go->name << " under "
+                                                        << go->transform()->Parent()->gameObject()->name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Opened on any level, the sky view shows the whole of it (every solid piece of ground and wall)
+// between its hint and its BACK button, on a phone and on a desktop, and keeps it in view.
+TEST(ModeScreens, TheSkyViewFramesTheWholeLevelAndKeepsItInView) {
+    for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}}) {
+        for (const char* scene : kModes) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(width) + "x" + std::to_string(height));
+            Mode m(scene);
+            m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+            m.Play();
+            m.w.StepSeconds(1);
+            m.Tap(m.Find("PauseButton"));
+            m.Tap(m.Find("SkyViewButton", GUIManager::Instance()->PauseScreen.Get()));
+            auto* sky = m.Find("SkyCamera")->GetComponent<SkyCamera>();
+            auto* cam = sky->GetComponent<Camera>();
+            m.w.Step();
+            const float top = m.Find("Hint", m.Find("SkyView"))->GetComponent<RectTransform>()->ScreenRect().yMin() / height;
+            const float bottom = m.Find("BackButton")->GetComponent<RectTransform>()->ScreenRect().yMax() / height;
+            std::vector<Collider*> colliders;
+            m.w->FindObjectsOfType(colliders);
+            int solid = 0;
+            Vec3 solidLo(1e9f), solidHi(-1e9f);
+            for (Collider* c : colliders) {
+                if (c->isTrigger || !c->IsSimulated()) continue;
+                ++solid;
+                const Bounds b = c->GetBounds();
+                solidLo = glm::min(solidLo, b.min());
+                solidHi = glm::max(solidHi, b.max());
+                for (int i = 0; i < 8; ++i) {
+                    const Vec3 corner{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+                    const Vec3 v = cam->WorldToViewportPoint(corner);
+                    EXPECT_TRUE(v.z > 0 && v.x >= 0 && v.x <= 1 && v.y > bottom && v.y < top)
+                        << c->gameObject()->name << " at " << v.x << ", " << v.y << " (the view's free part " << bottom << " to " << top << ")";
+                }
+            }
+            ASSERT_GT(solid, 0);
+            const Vec3 solidMid = (solidLo + solidHi) * 0.5f;
+            // Pushed as far as it goes one way and the other, zoomed in or out, the level stays in view.
+            for (auto [key, notches] : {std::pair{Key::Left, 40.f}, {Key::Up, -40.f}, {Key::Right, 40.f}, {Key::Down, -40.f}}) {
+                m.w->input().QueueWheel(notches);
+                m.w.Key(key, true);
+                m.w.StepSeconds(6);
+                m.w.Key(key, false);
+                m.w.StepSeconds(0.5f);
+                // The ground the view's corners reach meets the level's solid ground.
+                Vec2 lo(1e9f), hi(-1e9f);
+                for (Vec3 corner : {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(1, 1, 0)}) {
+                    const Ray r = cam->ViewportPointToRay(corner);
+                    const float along = r.direction.y < -1e-3f ? (solidMid.y - r.origin.y) / r.direction.y : 1e4f;
+                    const Vec3 p = r.GetPoint(along);
+                    lo = glm::min(lo, Vec2(p.x, p.z));
+                    hi = glm::max(hi, Vec2(p.x, p.z));
+                }
+                EXPECT_TRUE(lo.x < solidHi.x && hi.x > solidLo.x && lo.y < solidHi.z && hi.y > solidLo.z)
+                    << "the level left the view: focus at " << sky->focus().x << ", " << sky->focus().z;
             }
         }
     }

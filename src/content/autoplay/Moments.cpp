@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/screens/PauseScreen.h"
 #include "engine/CanvasGroup.h"
 #include "engine/LineRenderer.h"
 #include "engine/World.h"
@@ -20,6 +21,10 @@ std::vector<SceneMoment> ScreenMoments() {
     return {
         {"start", 10, [](World&) { return GUIManager::Instance() && PanelShown(GUIManager::Instance()->CanvasStartScreen); }},
         {"won", 10, [](World&) { return GUIManager::Instance() && PanelShown(GUIManager::Instance()->CanvasWonScreen); }},
+        {"lost", 10, [](World&) { return GUIManager::Instance() && PanelShown(GUIManager::Instance()->DeathScreen); }},
+        // The run pauses itself for these, a few seconds into play, and then plays on.
+        {"pause", 10, [](World& w) { return screens::PauseTour::Reached(w, false); }},
+        {"sky", 20, [](World& w) { return screens::PauseTour::Reached(w, true); }},
     };
 }
 

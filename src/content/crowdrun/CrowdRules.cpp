@@ -5,6 +5,8 @@
 
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdPrefabs.h"
+#include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -217,6 +219,8 @@ void CrowdLevelSetup::BuildField() {
     if (timer) {
         timer->StartTime = static_cast<float>(l.parts * kPartSeconds);
         timer->partTile = l.parts;
+        // Before PLAY the clock shows the time the level gives, not the last one's end.
+        if (timer->TimeTxtUI) timer->TimeTxtUI->SetText(TimeText(timer->StartTime));
     }
 }
 
@@ -283,12 +287,29 @@ Routine RivalHunter::Hunt() {
 void CrowdCamera::LateUpdate() {
     if (!target) return;
     float crowd = counter ? static_cast<float>(std::min(counter->numOfBots, 60)) : 0.f;
-    Vec3 want = target->Position() + offset * (1.f + crowd / 60.f * 0.7f);
+    const Vec3 back = offset * (1.f + crowd / 60.f * 0.7f);
+    Vec3 followed = target->Position();
+    // By the near wall the camera stays far enough in that the screen's lower edge still sees the
+    // arena's floor, not the empty sky beyond it.
+    if (!ground || !ground->activeInHierarchy()) ground = Ref<GameObject>(world().FindWithTag("Ground"));
+    auto* cam = GetComponent<Camera>();
+    if (ground && cam && back.y > 0) {
+        const Vec3 look = glm::normalize(Vec3(0, 0, 2) - back);
+        const Vec3 right = glm::normalize(glm::cross(Vector3::up, look));
+        const Vec3 lowest = glm::angleAxis(glm::radians(cam->fieldOfView * 0.5f), right) * look;
+        if (lowest.y < -0.05f) {
+            const float reach = back.z + lowest.z * (back.y / -lowest.y);  // the lower edge's ground point, from the followed one
+            float nearEdge = -1e9f;
+            if (auto* r = ground->GetComponent<MeshRenderer>()) nearEdge = r->WorldBounds().min().z;
+            followed.z = std::max(followed.z, nearEdge - reach);
+        }
+    }
+    Vec3 want = followed + back;
     Vec3 pos = transform()->Position();
     float k = 1.f - std::exp(-4.f * Time::DeltaTime());
     pos += (want - pos) * k;
     transform()->SetPosition(pos);
-    transform()->SetRotation(math::LookRotation(target->Position() + Vec3(0, 0, 2) - pos, Vector3::up));
+    transform()->SetRotation(math::LookRotation(followed + Vec3(0, 0, 2) - pos, Vector3::up));
 }
 
 void FaceMotion::LateUpdate() {

@@ -111,6 +111,7 @@ class CrowdCamera : public Component {
 public:
     Ref<Transform> target;
     Ref<BotCounter> counter;
+    Ref<GameObject> ground;  // the arena's floor, tagged "Ground" (found when not set)
     Vec3 offset{0, 17, -12};
     void LateUpdate() override;
 };

@@ -1,5 +1,6 @@
 #include "content/screens/ScreenKit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/LevelSounds.h"
@@ -9,7 +10,10 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/GuiSystem.h"
+#include "engine/Input.h"
 #include "engine/SceneLoading.h"
+#include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "framework/ProgressBarWidget.h"
@@ -138,8 +142,96 @@ bool LeavesPlay(const Button& button) {
     return name == kMenuButton || name == kPauseButton;
 }
 
+// Placed as soon as it shows, and once more after the screen's first frame has laid itself out; not
+// again until the screen changes shape, so a tap that has begun keeps its button under the finger.
+void ClearSpot::OnEnable() {
+    Place();
+    looks_ = 1;
+}
+
+void ClearSpot::LateUpdate() {
+    if (Input::PointerHeld()) return;  // a press under way keeps its button where it went down
+    if (looks_ > 0 || Screen::Width() != width_ || Screen::Height() != height_) Place();
+    if (looks_ > 0) --looks_;
+}
+
+namespace {
+float Overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+}  // namespace
+
+// What shows on the screen: images and texts of every canvas, not the button itself, nor its panel's
+// tint, nor anything as large as a backdrop.
+void ClearSpot::Collect(GameObject* go, float alpha, GameObject* panel) {
+    if (!go->activeInHierarchy() || go == gameObject()) return;
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= std::clamp(g->alpha, 0.f, 1.f);
+    if (alpha <= 0) return;
+    if (go != panel) {
+        const auto* image = go->GetComponent<Image>();
+        const auto* label = go->GetComponent<TextLabel>();
+        const bool shows = (image && image->enabled() && image->color.a > 0) ||
+                           (label && label->enabled() && !label->worldSpace && !label->text.empty());
+        if (auto* r = go->GetComponent<RectTransform>(); shows && r) {
+            const Rect rect = r->ScreenRect();
+            const float screen = static_cast<float>(width_) * static_cast<float>(height_);
+            if (rect.width * rect.height < screen * 0.2f) taken_.push_back(rect);
+        }
+    }
+    for (Transform* child : go->transform()->Children()) Collect(child->gameObject(), alpha, panel);
+}
+
+void ClearSpot::Place() {
+    width_ = Screen::Width();
+    height_ = Screen::Height();
+    auto* rect = GetComponent<RectTransform>();
+    Transform* parent = transform()->Parent();
+    auto* panelRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !panelRect) return;
+
+    taken_.clear();
+    World::Require().GetSystem<GuiSystem>().CanvasesInOrder(canvases_);
+    for (Canvas* c : canvases_) {
+        Transform* above = c->transform()->Parent();
+        Collect(c->gameObject(), above ? CanvasGroup::EffectiveAlpha(above->gameObject()) : 1.f, parent->gameObject());
+    }
+
+    const RectTransform::Frame area = panelRect->ComputeFrame();
+    const Vec2 size = rect->sizeDelta * area.scale;
+    const Vec2 gap = Vec2(margin) * area.scale;
+    const Vec2 edge = Vec2(15) * area.scale;  // from the screen's edges
+    const float step = 4 * area.scale.y;
+    const float reach = area.rect.height * 0.25f;  // how far along an edge from its corner
+    const float spots[][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};  // corners, in the order tried
+    float best = -1;
+    Vec2 bestAnchor{0, 1}, bestCentre{0, 0};
+    for (const auto& corner : spots) {
+        const Vec2 anchor{corner[0], corner[1]};
+        const float x = anchor.x == 0 ? area.rect.xMin() + edge.x : area.rect.xMax() - edge.x - size.x;
+        for (float moved = 0; moved <= reach; moved += step) {
+            const float y = anchor.y == 1 ? area.rect.yMax() - edge.y - size.y - moved : area.rect.yMin() + edge.y + moved;
+            const Rect spot(x - gap.x, y - gap.y, size.x + 2 * gap.x, size.y + 2 * gap.y);
+            float covered = 0;
+            for (const Rect& r : taken_) covered += Overlap(spot, r);
+            if (best < 0 || covered < best) {
+                best = covered;
+                bestAnchor = anchor;
+                bestCentre = {x + size.x * 0.5f, y + size.y * 0.5f};
+            }
+            if (covered == 0) break;
+        }
+        if (best == 0) break;
+    }
+    const Vec2 cornerPoint{area.rect.xMin() + bestAnchor.x * area.rect.width, area.rect.yMin() + bestAnchor.y * area.rect.height};
+    rect->anchorMin = rect->anchorMax = bestAnchor;
+    rect->anchoredPosition = (bestCentre - cornerPoint) / area.scale;
+}
+
 Button* AddMenuButton(GameObject& panel) {
     Button* menu = MakeButton(panel, kMenuButton, "MENU", colors::Menu, {0, 1}, {80, -50}, {130, 64}, 30);
+    menu->gameObject()->AddComponent<ClearSpot>();
     menu->onClick.AddListener([] {
         if (World* w = World::Current()) w->GetSystem<SceneLoading>().LoadSceneAsync(kMenuSceneName);
     });

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Rect.h"
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace isle {
 class Button;
+class Canvas;
 class GUIManager;
 class Image;
 class ProgressBarWidget;
@@ -127,8 +130,29 @@ inline constexpr const char* kPauseButton = "PauseButton";
 // The menu and pause buttons take the player out of play: a player of the level leaves them alone.
 bool LeavesPlay(const Button& button);
 
-// The way back to the menu: a small button in the panel's top left corner, clear of the panels'
-// own buttons on a phone and on a desktop, that asks for the menu scene by name.
+// Keeps a small button of a screen clear of what that screen shows: the panel's own titles, lines
+// and buttons and the display showing through it. It takes the first free spot of the top left
+// corner, lower down the left edge, the top right, then the bottom corners (where it covers least
+// when none is free), and looks again when the screen changes shape.
+class ClearSpot : public Component {
+public:
+    float margin = 8;  // layout units kept free around the button
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    void Place();
+    void Collect(GameObject* go, float alpha, GameObject* panel);
+
+    int looks_ = 0;  // frames left to look again: what a screen shows settles in its first frame
+    int width_ = 0, height_ = 0;
+    std::vector<Canvas*> canvases_;
+    std::vector<Rect> taken_;
+};
+
+// The way back to the menu: a small button in a corner of the panel, clear of what the screen
+// shows on a phone and on a desktop, that asks for the menu scene by name.
 Button* AddMenuButton(GameObject& panel);
 
 }  // namespace isle::screens
