@@ -38,7 +38,6 @@ void Component::Disable() {
     OnDisable();
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 
 void Component::SetEnabled(bool on) {

@@ -41,7 +41,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept beside the object: asked many times a frame by nearly every component.
+    Transform* transform() const { return transform_; }
     World& world() const;
 
     bool enabled() const { return enabled_; }
@@ -97,6 +98,7 @@ private:
     void Disable();
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, which an object keeps for life
     EnabledHook* hooks_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -12,6 +12,7 @@ GameObject::~GameObject() {
 void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     components_.push_back(std::move(owned));
     world_->Register(c);
     c->OnAttach();

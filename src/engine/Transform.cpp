@@ -11,15 +11,16 @@
 namespace isle {
 
 Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) {
-    localRotation_ = math::Euler(d);
-    MarkDirty();
-}
+void Transform::SetLocalEulerAngles(const Vec3& d) { Assign(localRotation_, math::Euler(d)); }
 
 // The same arithmetic as composing from the root each time, so cached and fresh values agree exactly.
 void Transform::Recompute() const {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+    if (localDirty_) {
+        local_ = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.f), localScale_);
+        localDirty_ = false;
+    }
+    const Mat4& local = local_;
     if (parent_) {
         const WorldPose& up = parent_->Pose();
         world_.matrix = up.matrix * local;
@@ -32,6 +33,7 @@ void Transform::Recompute() const {
         world_.rotation = localRotation_;
         world_.scale = localScale_;
     }
+    ++world_.version;
     dirty_ = false;
     inverseDirty_ = true;
 }
@@ -48,13 +50,11 @@ Mat4 Transform::WorldToLocal() const {
 Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
 
 void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.f)) : p;
-    MarkDirty();
+    Assign(localPosition_, parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.f)) : p);
 }
 
 void Transform::SetRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-    MarkDirty();
+    Assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q));
 }
 
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(math::Euler(d)); }
@@ -70,8 +70,7 @@ Vec3 Transform::TransformDirection(const Vec3& d) const { return Rotation() * d;
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
 void Transform::Rotate(const Vec3& e) {
-    localRotation_ = glm::normalize(localRotation_ * math::Euler(e));
-    MarkDirty();
+    Assign(localRotation_, glm::normalize(localRotation_ * math::Euler(e)));
 }
 
 void Transform::LookAt(const Vec3& point, const Vec3& up) {
@@ -108,9 +107,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1.f);
-        localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                           ps.z != 0 ? scale.z / ps.z : scale.z);
-        MarkDirty();
+        Assign(localScale_, Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                 ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     GameObject* go = gameObject();
     bool wasActive = go->activeInHierarchy();

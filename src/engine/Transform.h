@@ -3,6 +3,8 @@
 // values are kept and recomputed only after a change above or at the object (a change marks its
 // whole subtree), so reading them many times a frame costs no walk to the root.
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,18 +21,9 @@ public:
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const;
-    void SetLocalPosition(const Vec3& p) {
-        localPosition_ = p;
-        MarkDirty();
-    }
-    void SetLocalRotation(const Quat& q) {
-        localRotation_ = glm::normalize(q);
-        MarkDirty();
-    }
-    void SetLocalScale(const Vec3& s) {
-        localScale_ = s;
-        MarkDirty();
-    }
+    void SetLocalPosition(const Vec3& p) { Assign(localPosition_, p); }
+    void SetLocalRotation(const Quat& q) { Assign(localRotation_, glm::normalize(q)); }
+    void SetLocalScale(const Vec3& s) { Assign(localScale_, s); }
     void SetLocalEulerAngles(const Vec3& degrees);
 
     Vec3 Position() const { return Pose().position; }
@@ -45,6 +38,10 @@ public:
     Vec3 Forward() const { return Rotation() * Vector3::forward; }
     Vec3 Up() const { return Rotation() * Vector3::up; }
     Vec3 Right() const { return Rotation() * Vector3::right; }
+
+    // Changes each time the world pose is worked out again: whatever is made from the pose (bounds, a
+    // physics pose) and kept with this number stays good while the number is the same.
+    uint32_t PoseVersion() const { return Pose().version; }
 
     Mat4 LocalToWorld() const { return Pose().matrix; }
     Mat4 WorldToLocal() const;
@@ -83,12 +80,22 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
+        uint32_t version = 0;
     };
     const WorldPose& Pose() const {
         if (dirty_) Recompute();
         return world_;
     }
     void Recompute() const;
+    // Every set marks the subtree; only a value that differs makes the local matrix again (the
+    // animator sets every bone each frame, most of them to where they already are).
+    template <class V> void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) != 0) {
+            field = value;
+            localDirty_ = true;
+        }
+        MarkDirty();
+    }
     // Marks this transform and everything under it; a clean transform always has clean parents, so
     // a dirty one already has a dirty subtree.
     void MarkDirty() {
@@ -98,6 +105,10 @@ private:
     }
 
     mutable WorldPose world_;
+    // The local matrix, kept: a bone swaying under a still parent, or a still part under a moving
+    // one, makes only the product with its parent again.
+    mutable Mat4 local_{1.f};
+    mutable bool localDirty_ = true;
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     Vec3 localPosition_{0, 0, 0};

@@ -112,6 +112,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     t->gameObject_ = go;
+    t->transform_ = t.get();
     t->awoken_ = true;
     go->components_.push_back(std::move(t));
     if (parent) {

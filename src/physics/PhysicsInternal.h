@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,25 @@ struct ColliderRecord;
 struct Proxy {
     BodyRecord* body = nullptr;          // the body it moves with, if any
     ColliderRecord* collider = nullptr;  // null: the body's own shape, made of its solid colliders
+};
+
+// What a sync last found in step: a pose version of a transform (0: nothing yet; a transform's
+// first pose is 1), the collider's centre and the last pose kept (the body's, for a child solid).
+struct Quiet {
+    uint32_t version = 0;
+    Vec3 center{0, 0, 0};
+    Vec3 pos{0, 0, 0};
+    Quat rot{1, 0, 0, 0};
+    bool Holds(uint32_t v, const Vec3& c, const Vec3& p, const Quat& q) const {
+        return v == version && std::memcmp(&c, &center, sizeof(Vec3)) == 0 && std::memcmp(&p, &pos, sizeof(Vec3)) == 0 &&
+               std::memcmp(&q, &rot, sizeof(Quat)) == 0;
+    }
+    void Keep(uint32_t v, const Vec3& c, const Vec3& p, const Quat& q) {
+        version = v;
+        center = c;
+        pos = p;
+        rot = q;
+    }
 };
 
 struct BodyRecord {
@@ -41,6 +62,9 @@ struct BodyRecord {
     float minHalfExtent = 0.5f;
     int depth = 0;         // in the hierarchy: bodies are written back parents first
     bool underBody = false;  // a body above it moves it along as its transform's parent
+    // The transform's pose version at which it and lastPos/lastRot were last found to need nothing
+    // from a sync, with the last pose as it was then: while all three stay, the sync skips the body.
+    Quiet quiet;
 };
 
 struct ColliderRecord {
@@ -61,6 +85,8 @@ struct ColliderRecord {
     Vec3 builtScale{1, 1, 1};
     Vec3 lastPos{0, 0, 0};
     Quat lastRot{1, 0, 0, 0};
+    Quiet quiet;       // as a body's, for a collider of its own
+    Quiet childQuiet;  // a solid on a child object: its place in the body's compound
 };
 
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }

@@ -351,6 +351,7 @@ struct PhysicsWorld::Impl {
         rec->detect = b->detectCollisions_;
         rec->lastPos = p;
         rec->lastRot = q;
+        rec->quiet = {};
         if (!b->kinematic_) {
             rec->rb->setLinearVelocity(ToBt(b->velocity_));
             rec->rb->setAngularVelocity(ToBt(b->angularVelocity_));
@@ -562,6 +563,7 @@ struct PhysicsWorld::Impl {
         o->setFriction(0.6f);
         rec->lastPos = WorldCenter(c);
         rec->lastRot = c->transform()->Rotation();
+        rec->quiet = {};
         o->setWorldTransform(ToBt(rec->lastPos, rec->lastRot));
         o->setInterpolationWorldTransform(o->getWorldTransform());
         dyn.addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -643,6 +645,7 @@ struct PhysicsWorld::Impl {
             if (reused) compound->updateChildTransform(static_cast<int>(i), local, false);
             else compound->addChildShape(local, c->shape.get());
             c->childIndex = static_cast<int>(i);
+            c->childQuiet = {};
         }
         if (reused) compound->recalculateLocalAabb();
         // A lone shape sitting on the body's origin needs no compound around it, which spares
@@ -778,15 +781,22 @@ struct PhysicsWorld::Impl {
                 }
             }
             Transform* t = b->transform();
-            Vec3 p = t->Position();
-            Quat q = t->Rotation();
+            const uint32_t version = t->PoseVersion();
             bool moving = dt > 0 && (b->hasMovePosition_ || b->hasMoveRotation_);
+            // Unmoved since a sync found nothing to do (most bodies at rest, and every query's sync
+            // after the first of a frame): it would find nothing again.
+            const bool quiet = !moving && rec->quiet.Holds(version, Vec3(0), rec->lastPos, rec->lastRot);
+            Vec3 p = quiet ? rec->lastPos : t->Position();
+            Quat q = quiet ? rec->lastRot : t->Rotation();
             if (moving) {
                 if (b->hasMovePosition_) p = b->movePosition_;
                 if (b->hasMoveRotation_) q = b->moveRotation_;
             }
             // A transform set to something that is not a number is not followed.
-            if (FinitePose(p, q) && !SamePose(p, q, rec->lastPos, rec->lastRot)) {
+            if (quiet) {
+            } else if (!FinitePose(p, q) || SamePose(p, q, rec->lastPos, rec->lastRot)) {
+                if (!moving) rec->quiet.Keep(version, Vec3(0), rec->lastPos, rec->lastRot);
+            } else {
                 rb->setWorldTransform(ToBt(p, q));
                 // A kinematic body's step velocity comes from the move; a dynamic one is placed there,
                 // and so is a kinematic one that jumped further than any move (out of the pool, say).
@@ -813,9 +823,16 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             btCollisionObject* o = c->object.get();
             if (!o) continue;
-            Vec3 p = WorldCenter(c->owner);
-            Quat q = c->owner->transform()->Rotation();
-            if (!FinitePose(p, q) || SamePose(p, q, c->lastPos, c->lastRot)) continue;
+            const Transform* t = c->owner->transform();
+            const uint32_t version = t->PoseVersion();
+            const Vec3 center = c->owner->LocalCenter();
+            if (c->quiet.Holds(version, center, c->lastPos, c->lastRot)) continue;
+            Vec3 p = t->TransformPoint(center);
+            Quat q = t->Rotation();
+            if (!FinitePose(p, q) || SamePose(p, q, c->lastPos, c->lastRot)) {
+                c->quiet.Keep(version, center, c->lastPos, c->lastRot);
+                continue;
+            }
             o->setWorldTransform(ToBt(p, q));
             dyn.updateSingleAabb(o);
             c->lastPos = p;
@@ -830,15 +847,21 @@ struct PhysicsWorld::Impl {
             if (rec->rb->getCollisionShape() != rec->compound.get()) continue;
             for (ColliderRecord* c : rec->solids) {
                 if (c->owner->gameObject() == bodyObject) continue;
+                const Transform* t = c->owner->transform();
+                const uint32_t version = t->PoseVersion();
+                const Vec3 center = c->owner->LocalCenter();
+                if (c->childQuiet.Holds(version, center, rec->lastPos, rec->lastRot)) continue;
                 if (!haveInv) {
                     inv = ToBt(rec->lastPos, rec->lastRot).inverse();
                     haveInv = true;
                 }
-                btTransform local = inv * ToBt(WorldCenter(c->owner), c->owner->transform()->Rotation());
+                btTransform local = inv * ToBt(t->TransformPoint(center), t->Rotation());
                 const btTransform& old = rec->compound->getChildTransform(c->childIndex);
                 if ((local.getOrigin() - old.getOrigin()).length2() > 1e-10f ||
                     std::abs(local.getRotation().dot(old.getRotation())) < 1 - 1e-7f)
                     rec->compound->updateChildTransform(c->childIndex, local, true);
+                else
+                    c->childQuiet.Keep(version, center, rec->lastPos, rec->lastRot);
             }
         }
     }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -246,6 +248,45 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
     same("middle made a root, world pose kept");
     EXPECT_EQ(leaf->transform()->LossyScale(), mid->transform()->LossyScale());
     EXPECT_NEAR(glm::dot(leaf->transform()->Rotation(), mid->transform()->Rotation()), 1, 1e-5);
+}
+
+// What is made from a pose (bounds, a body's place) is kept while the pose's version stays, and a part
+// keeps its local matrix while its own values stay. A set to another value moves the versions on; after
+// any set, to the value held or another, the pose below is right.
+TEST(Transform, ASetMovesThePoseVersionOnAndKeepsThePoseBelowRight) {
+    test::EngineWorld w;
+    auto* parent = w.Create("Parent");
+    auto* child = w.Create("Child", parent->transform());
+    Transform* p = parent->transform();
+    p->SetPosition({1, 2, 3});
+    p->SetLocalEulerAngles({0, 30, 0});
+    p->SetLocalScale({2, 2, 2});
+    child->transform()->SetLocalPosition({0, 0, 1});
+    struct Setter {
+        const char* name;
+        std::function<void(Transform*, bool change)> set;
+    };
+    const Setter setters[] = {
+        {"SetPosition", [](Transform* t, bool c) { t->SetPosition(c ? Vec3(1, 2, 4) : t->Position()); }},
+        {"SetLocalPosition", [](Transform* t, bool c) { t->SetLocalPosition(t->LocalPosition() + Vec3(c ? 1.f : 0.f)); }},
+        {"SetLocalEulerAngles", [](Transform* t, bool c) { t->SetLocalEulerAngles(c ? Vec3(0, 45, 0) : Vec3(0, 30, 0)); }},
+        {"SetLocalScale", [](Transform* t, bool c) { t->SetLocalScale(c ? Vec3(3, 3, 3) : t->LocalScale()); }},
+    };
+    for (const Setter& s : setters) {
+        p->SetLocalEulerAngles({0, 30, 0});
+        for (bool change : {false, true}) {
+            const uint32_t before = p->PoseVersion(), childBefore = child->transform()->PoseVersion();
+            s.set(p, change);
+            if (change) {
+                EXPECT_NE(p->PoseVersion(), before) << s.name;
+                EXPECT_NE(child->transform()->PoseVersion(), childBefore) << s.name;
+            }
+            const Mat4 composed = glm::translate(Mat4(1.f), p->LocalPosition()) * glm::mat4_cast(p->LocalRotation()) *
+                                  glm::scale(Mat4(1.f), p->LocalScale());
+            EXPECT_NEAR(glm::distance(child->transform()->Position(), Vec3(composed * Vec4(0, 0, 1, 1))), 0, 1e-5f)
+                << s.name << change;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,49 @@ TEST(Visibility, CullingMaskAndViewportAspectCount) {
     cam->cullingMask = ~(1 << 3);
     w.Step();
     EXPECT_FALSE(r->isVisible());
+}
+
+// A renderer's bounds are kept between passes; each change that moves or grows what it draws, from
+// its own mesh to a parent above it, must reach the view test. Setting a value it already has keeps it.
+TEST(Visibility, KeptBoundsFollowTheMeshAndEveryChangeAboveTheObject) {
+    test::EngineWorld w;
+    auto* camGo = w.Create("Camera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>();
+    auto* holder = w.Create("Holder");
+    auto* go = w.Create("Crate", holder->transform());
+    go->transform()->SetLocalPosition({8, 0, 5});  // past the side of the view
+    auto* r = go->AddComponent<MeshRenderer>([](MeshRenderer& m) { m.mesh = Mesh::Cube(); });
+    MeshRef slab = Mesh::Create("Slab", {{-4, -0.5f, -0.5f}, {4, -0.5f, -0.5f}, {4, 0.5f, 0.5f}}, {0, 1, 2});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float centerX, extentX;
+        bool visible;
+    };
+    const Change changes[] = {
+        {"a cube at rest", [] {}, 8, 0.5f, false},
+        {"a wider mesh in its place", [&] { r->mesh = slab; }, 8, 4, true},
+        {"the cube again", [&] { r->mesh = Mesh::Cube(); }, 8, 0.5f, false},
+        {"the parent moved towards the view", [&] { holder->transform()->SetPosition({-4, 0, 0}); }, 4, 0.5f, true},
+        {"the parent moved back", [&] { holder->transform()->SetPosition({0, 0, 0}); }, 8, 0.5f, false},
+        {"stretched along x", [&] { go->transform()->SetLocalScale({8, 1, 1}); }, 8, 4, true},
+        {"stretched the same again", [&] { go->transform()->SetLocalScale({8, 1, 1}); }, 8, 4, true},
+        {"the parent turned half round", [&] { holder->transform()->SetEulerAngles({0, 180, 0}); }, -8, 4, false},
+        {"turned back, scale undone", [&] {
+             holder->transform()->SetEulerAngles({0, 0, 0});
+             go->transform()->SetLocalScale({1, 1, 1});
+         }, 8, 0.5f, false},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        w.Step();
+        const Bounds b = r->WorldBounds();
+        EXPECT_NEAR(b.center.x, c.centerX, 1e-4f) << c.what;
+        EXPECT_NEAR(b.extents.x, c.extentX, 1e-4f) << c.what;
+        EXPECT_EQ(r->isVisible(), c.visible) << c.what;
+    }
 }
 
 TEST(LineRenderer, PointsInLocalOrWorldSpace) {

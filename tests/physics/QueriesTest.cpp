@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,50 @@ TEST(Queries, SphereOverlapFillsAtMostTheBuffer) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0.4f, 0}, 0.25f, buffer, 100), 1);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0.4f, 0}, 0.1f, buffer, 100), 0);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 10, buffer, 0), 0);
+}
+
+// The physics keeps each collider's last place and looks again only when something moved; a ray after
+// each change finds the shape where it now is: a static collider's centre or object, a solid on a child
+// of a kinematic body, the body itself, and a value set again to what it was.
+TEST(Queries, RaysFindCollidersWhereverTheyWereMoved) {
+    EngineWorld w;
+    GameObject* wall = MakeBox(w, "Wall", {5, 0, 0}, {1, 1, 1}, Kind::Static);
+    GameObject* cart = MakeBox(w, "Cart", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, Kind::Kinematic);
+    GameObject* bumper = w.Create("Bumper", cart->transform());
+    bumper->transform()->SetLocalPosition({5, 0, 0});
+    auto* bumperBox = bumper->AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {1, 1, 1}; });
+    auto* wallBox = wall->GetComponent<BoxCollider>();
+    cart->GetComponent<BoxCollider>()->center = {0, 0, -3};  // the cart's own box is off the ray's way
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float wallDistance, bumperDistance;  // along +x from x = 0
+    };
+    const Change changes[] = {
+        {"as built", [] {}, 4.5f, 4.5f},
+        {"the wall's centre moved", [&] { wallBox->center = {2, 0, 0}; }, 6.5f, 4.5f},
+        {"the wall's object moved", [&] { wall->transform()->SetPosition({3, 0, 0}); }, 4.5f, 4.5f},
+        {"the wall set where it is", [&] { wall->transform()->SetPosition({3, 0, 0}); }, 4.5f, 4.5f},
+        {"the bumper moved on its cart", [&] { bumper->transform()->SetLocalPosition({7, 0, 0}); }, 4.5f, 6.5f},
+        {"the bumper's centre moved", [&] { bumperBox->center = {-1, 0, 0}; }, 4.5f, 5.5f},
+        {"the cart moved", [&] { cart->transform()->SetPosition({1, 5, 0}); }, 4.5f, 6.5f},
+        {"the cart turned round", [&] { cart->transform()->SetEulerAngles({0, 180, 0}); }, 4.5f, 1000},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        for (int frame = 0; frame < 2; ++frame) {  // asked at once, then after a step
+            RaycastHit hit;
+            EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100)) << c.what;
+            EXPECT_NEAR(hit.distance, c.wallDistance, 1e-3f) << c.what;
+            bool found = Physics::Raycast({0, 5, 0}, {1, 0, 0}, hit, 100) && hit.collider == bumperBox;
+            EXPECT_EQ(found, c.bumperDistance < 100) << c.what;
+            if (found) {
+                EXPECT_NEAR(hit.distance, c.bumperDistance, 1e-3f) << c.what;
+            }
+            w.Step();
+        }
+    }
 }
 
 TEST(Queries, BoundsFollowTheTransform) {
