@@ -1,6 +1,7 @@
 #include "engine/RenderScene.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -22,8 +23,17 @@ template <class T> void RemoveKeepingOrder(std::vector<T*>& v, T* p) {
 
 void RenderScene::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderScene::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
-void RenderScene::Add(Renderer* r) { AddOnce(renderers_, r); }
-void RenderScene::Remove(Renderer* r) { RemoveKeepingOrder(renderers_, r); }
+void RenderScene::Add(Renderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+    renderers_.push_back(r);
+    tested_.emplace_back();
+}
+void RenderScene::Remove(Renderer* r) {
+    auto it = std::find(renderers_.begin(), renderers_.end(), r);
+    if (it == renderers_.end()) return;
+    tested_.erase(tested_.begin() + (it - renderers_.begin()));
+    renderers_.erase(it);
+}
 void RenderScene::Add(ParticleSystem* p) { AddOnce(particles_, p); }
 void RenderScene::Remove(ParticleSystem* p) {
     auto it = std::find(particles_.begin(), particles_.end(), p);
@@ -65,17 +75,32 @@ void RenderScene::UpdateVisibility() {
     }
     hiddenByDisable_.clear();
     changed_.clear();
+    std::swap(frusta_, lastFrusta_);
+    std::swap(masks_, lastMasks_);
     frusta_.clear();
-    for (Camera* c : cameras_) frusta_.push_back(c->ViewFrustum());
-    for (Renderer* r : renderers_) {
-        bool seen = false;
+    masks_.clear();
+    for (Camera* c : cameras_) {
+        frusta_.push_back(c->ViewFrustum());
+        masks_.push_back(c->cullingMask);
+    }
+    const bool sameViews = frusta_.size() == lastFrusta_.size() && masks_ == lastMasks_ &&
+                           (frusta_.empty() ||
+                            std::memcmp(frusta_.data(), lastFrusta_.data(), frusta_.size() * sizeof(Frustum)) == 0);
+    for (size_t k = 0; k < renderers_.size(); ++k) {
+        Renderer* r = renderers_[k];
         const Bounds b = r->WorldBounds();
         const int layer = r->gameObject()->layer;
-        for (size_t i = 0; i < cameras_.size(); ++i)
-            if (cameras_[i]->DrawsLayer(layer) && frusta_[i].Sees(b)) {
-                seen = true;
-                break;
-            }
+        Tested& t = tested_[k];
+        if (!sameViews || !t.valid || t.layer != layer || std::memcmp(&t.bounds, &b, sizeof(Bounds)) != 0) {
+            bool seen = false;
+            for (size_t i = 0; i < cameras_.size(); ++i)
+                if (cameras_[i]->DrawsLayer(layer) && frusta_[i].Sees(b)) {
+                    seen = true;
+                    break;
+                }
+            t = {b, layer, seen, true};
+        }
+        const bool seen = t.seen;
         if (seen != r->visible_) {
             r->visible_ = seen;
             changed_.emplace_back(r);

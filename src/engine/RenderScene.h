@@ -24,8 +24,13 @@ public:
     explicit RenderScene(World& w) : WorldSystem(w) {
         cameras_.reserve(8);
         renderers_.reserve(1024);
+        tested_.reserve(1024);
         particles_.reserve(64);
         trails_.reserve(64);
+        frusta_.reserve(8);
+        lastFrusta_.reserve(8);
+        masks_.reserve(8);
+        lastMasks_.reserve(8);
     }
 
     // Enabled cameras in the order they were enabled.
@@ -68,6 +73,18 @@ private:
     std::vector<TrailRenderer*> trails_;
     std::vector<Ref<Renderer>> changed_;  // reused every pass
     std::vector<Frustum> frusta_;         // each camera's, built once a pass
+    // Last pass's views (frusta and culling masks, in camera order): while they stay, a renderer
+    // whose bounds and layer stay is seen as it was, without testing it again.
+    std::vector<Frustum> lastFrusta_;
+    std::vector<int> masks_, lastMasks_;
+    // What the pass last tested and found for each renderer, beside renderers_ in the same order.
+    struct Tested {
+        Bounds bounds;
+        int layer = 0;
+        bool seen = false;
+        bool valid = false;
+    };
+    std::vector<Tested> tested_;
     std::vector<Ref<GameObject>> hiddenByDisable_;
     uint64_t seeds_ = 0;
 };
