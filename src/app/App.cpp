@@ -707,6 +707,14 @@ int GameSession::Finish() {
     }
 #endif
     if (s.report && s.report->stalled()) s.status = 1;
+    // A picture asked for and never taken is a failed run for the script that waits for the file.
+    for (size_t i = 0; i < s.o.screenshotsAt.size(); ++i) {
+        if (s.shotTaken[i]) continue;
+        const ScreenshotAt& shot = s.o.screenshotsAt[i];
+        *s.err << "isle-rush: --screenshot-at " << (shot.frame > 0 ? "frame " + std::to_string(shot.frame) : "'" + shot.moment + "'")
+               << " never came in " << s.frames << " frames; nothing was written to " << shot.file.string() << '\n';
+        s.status = 1;
+    }
     // A scene still being prepared goes first, with its own values in place.
     if (s.load && s.load->world) {
         s.load->statics.Apply();

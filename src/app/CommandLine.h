@@ -52,7 +52,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The exit statuses, as --help and the README state them.
 inline constexpr const char* kExitStatuses =
-    "Exit status: 0 done; 1 could not start, could not save the settings or stalled; 2 a bad command line.";
+    "Exit status: 0 done; 1 could not start, could not save the settings, stalled, or did not write a picture asked for; 2 a bad command line.";
 
 // The option list printed by --help, and the exit statuses.
 std::string UsageText(std::string_view program);

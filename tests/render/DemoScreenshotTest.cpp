@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "content/demo/DemoScene.h"
@@ -69,6 +71,25 @@ TEST(DemoScreenshot, ShowsTheSceneAndThePanelWhereItIs) {
     Color inside = pic.At(static_cast<int>(v.xMin()) + 4, row);
     Color beside = pic.At(static_cast<int>(v.xMax()) + 8, row);
     EXPECT_FALSE(Near(inside, beside, 20.f / 255.f)) << "the overview corner shows the main view";
+}
+
+// A picture whose frame never comes: the run says so and fails, and writes nothing.
+TEST(DemoScreenshot, APictureThatNeverCameIsSaidAndFailsTheRun) {
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed, so nothing can be drawn here (apt-get install xvfb xauth)";
+    test::TempDir dir;
+    const auto shot = dir.path() / "late.png";
+    const auto log = dir.path() / "log.txt";
+    const std::string command = std::string("timeout 120 xvfb-run -a -s \"-screen 0 540x1170x24\" ") + ISLE_GAME_BINARY + " --mute" +
+                                " --scene Demo --frames 20 --window 540x1170 --data-dir " + (dir.path() / "data").string() +
+                                " --screenshot-at 500:" + shot.string() + " >" + log.string() + " 2>&1";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--screenshot-at frame 500 never came in 20 frames; nothing was written to " + shot.string()), std::string::npos)
+        << text;
 }
 
 }  // namespace
