@@ -99,11 +99,12 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
                   {"Hint2", "let go to throw your bomb into a red zone.", 185, 26, 40},
                   {"Keys", "keys: arrows / WASD, SHIFT bomb, SPACE jump", 140, 20, 36},
                   {"Rule", "most points when the clock runs out wins", 105, 20, 36}};
-    look.buttonY = -60;
-    look.passedY = -350;
+    // The levels passed over PLAY: below the players' button they would lie on the joystick.
+    look.passedY = 40;
+    look.buttonY = -90;
     FlowScreen start = AddStartScreen(*screens, gui, look);
     s.startButton = start.button;
-    s.playersButtons[0] = BigButton(*start.panel, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -200);
+    s.playersButtons[0] = BigButton(*start.panel, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -225);
 
     FlowScreen card = AddLevelCard(*screens, gui, "READY?", -60);
     s.levelButton = card.button;
