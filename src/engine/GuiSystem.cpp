@@ -144,8 +144,13 @@ void GuiSystem::OnUpdate(float, float) {
         } else if (in.GetKeyDown(Key::Return)) {
             focused_ = nullptr;
             f->EndEdit();
-        } else if (in.GetKeyDown(Key::Backspace)) {
-            f->Backspace();
+        } else {
+            // Held keys repeat, so holding BackSpace clears a name and an arrow runs along it.
+            for (int i = in.GetKeyPresses(Key::Backspace); i > 0; --i) f->Backspace();
+            for (int i = in.GetKeyPresses(Key::Delete); i > 0; --i) f->Delete();
+            f->MoveCaret(in.GetKeyPresses(Key::Right) - in.GetKeyPresses(Key::Left));
+            if (in.GetKeyDown(Key::Home)) f->MoveCaretToStart();
+            if (in.GetKeyDown(Key::End)) f->MoveCaretToEnd();
         }
     }
 }

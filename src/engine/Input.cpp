@@ -92,6 +92,29 @@ void InputState::BeginFrame(float dt) {
     }
     queue_.clear();
 
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        keyPresses_[k] = 0;
+        if (keysDown_[k]) {
+            keyPresses_[k] = 1;
+            heldFor_[k] = 0;
+            nextRepeatAt_[k] = kKeyRepeatDelay;
+        } else if (keys_[k]) {
+            heldFor_[k] += dt;
+            if (heldFor_[k] >= nextRepeatAt_[k]) {
+                const float due = std::floor((heldFor_[k] - nextRepeatAt_[k]) / kKeyRepeatInterval) + 1.f;
+                if (due > static_cast<float>(kKeyRepeatMostPerFrame)) {
+                    // A frame that stalled for seconds does not turn into a burst of edits: the
+                    // repeats it spanned are dropped and the rhythm starts again from now.
+                    keyPresses_[k] = kKeyRepeatMostPerFrame;
+                    nextRepeatAt_[k] = heldFor_[k] + kKeyRepeatInterval;
+                } else {
+                    keyPresses_[k] = static_cast<int>(due);
+                    nextRepeatAt_[k] += due * kKeyRepeatInterval;
+                }
+            }
+        }
+    }
+
     for (int i = 0; i < 2; ++i) {
         float raw = RawAxis(i);
         float& a = axes_[i];

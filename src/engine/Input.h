@@ -18,6 +18,7 @@ enum class Key : int {
     Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl,
     Left, Right, Up, Down,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Delete, Home, End,
     Count
 };
 
@@ -55,6 +56,13 @@ public:
     bool GetKeyDown(Key k) const { return keysDown_[static_cast<int>(k)]; }
     bool GetKeyUp(Key k) const { return keysUp_[static_cast<int>(k)]; }
     bool AnyKeyDown() const;
+    // How many times a held key acts this frame, as in a text field: once on the frame it goes
+    // down, then, after it has been held kKeyRepeatDelay, once every kKeyRepeatInterval (up to
+    // kKeyRepeatMostPerFrame in a long frame). Counted in real time, so a paused game repeats too.
+    int GetKeyPresses(Key k) const { return keyPresses_[static_cast<int>(k)]; }
+    static constexpr float kKeyRepeatDelay = 0.5f;
+    static constexpr float kKeyRepeatInterval = 0.05f;
+    static constexpr int kKeyRepeatMostPerFrame = 3;
     // "Horizontal" (A/D, left/right) and "Vertical" (S/W, down/up); smoothed towards the raw value.
     // "Mouse ScrollWheel" is the wheel's turn this frame, raw or not.
     float GetAxis(std::string_view name) const;
@@ -80,6 +88,8 @@ private:
     Vec2 pointerPosition_{0, 0};
     int primaryFinger_ = -1;
     std::array<bool, static_cast<int>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
+    std::array<int, static_cast<int>(Key::Count)> keyPresses_{};
+    std::array<float, static_cast<int>(Key::Count)> heldFor_{}, nextRepeatAt_{};  // real seconds
     std::array<float, 2> axes_{};         // smoothed Horizontal, Vertical
     std::array<float, 2> virtualAxes_{};  // joystick values
     float wheel_ = 0;                     // notches this frame

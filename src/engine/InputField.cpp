@@ -1,54 +1,89 @@
 #include "engine/InputField.h"
 
+#include <algorithm>
+
 namespace isle {
 
 namespace {
-// Bytes of the whole UTF-8 characters of `s` that fit within `limit` characters.
-size_t Utf8Prefix(std::string_view s, size_t limit) {
-    size_t chars = 0, i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
+struct Span {
+    size_t bytes = 0, chars = 0;
+};
+// The whole UTF-8 characters at the start of `s`, at most `limit` of them; a cut-off character
+// at the end is not one.
+Span Utf8Walk(std::string_view s, size_t limit) {
+    Span at;
+    while (at.bytes < s.size() && at.chars < limit) {
+        unsigned char c = static_cast<unsigned char>(s[at.bytes]);
         size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + len > s.size()) break;  // a cut-off character is dropped
-        if (chars == limit) break;
-        i += len;
-        ++chars;
+        if (at.bytes + len > s.size()) break;
+        at.bytes += len;
+        ++at.chars;
     }
-    return i;
+    return at;
 }
+size_t Utf8Prefix(std::string_view s, size_t limit) { return Utf8Walk(s, limit).bytes; }
 size_t Utf8Length(std::string_view s) { return Utf8Prefix(s, s.size()); }
-size_t CountChars(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
-    return n;
-}
+size_t CountChars(std::string_view s) { return Utf8Walk(s, s.size()).chars; }
 }  // namespace
 
 void InputField::Focus() {
-    if (interactable) focused_ = true;
+    if (!interactable) return;
+    focused_ = true;
+    MoveCaretToEnd();
 }
+
+void InputField::MoveCaret(int characters) {
+    const int n = static_cast<int>(CountChars(text));
+    caret_ = std::clamp(caret_ + characters, 0, n);
+}
+
+size_t InputField::caretByte() const { return Utf8Prefix(text, static_cast<size_t>(std::max(caret_, 0))); }
+
+void InputField::MoveCaretToEnd() { caret_ = static_cast<int>(CountChars(text)); }
 
 void InputField::AppendText(std::string_view typed) {
     if (!focused_ || typed.empty()) return;
-    std::string next = text;
-    next.append(typed.substr(0, Utf8Length(typed)));
-    if (characterLimit > 0) next.resize(Utf8Prefix(next, static_cast<size_t>(characterLimit)));
-    if (next == text) return;
-    text = std::move(next);
+    MoveCaret(0);  // the text may have been set from outside
+    const std::string_view whole = typed.substr(0, Utf8Length(typed));
+    const size_t at = Utf8Prefix(text, static_cast<size_t>(caret_));
+    size_t fits = whole.size();
+    // At the limit the typed text is cut, never what stands after the caret.
+    if (characterLimit > 0) {
+        const size_t room = static_cast<size_t>(characterLimit) - std::min(CountChars(text), static_cast<size_t>(characterLimit));
+        fits = Utf8Prefix(whole, room);
+    }
+    if (fits == 0) return;
+    text.insert(at, whole.substr(0, fits));
+    caret_ += static_cast<int>(CountChars(whole.substr(0, fits)));
     onValueChanged.Invoke(text);
 }
 
 void InputField::Backspace() {
-    if (!focused_ || text.empty()) return;
-    size_t n = CountChars(text);
-    text.resize(Utf8Prefix(text, n - 1));
+    MoveCaret(0);
+    if (!focused_ || caret_ <= 0) return;
+    const size_t from = Utf8Prefix(text, static_cast<size_t>(caret_ - 1));
+    const size_t to = Utf8Prefix(text, static_cast<size_t>(caret_));
+    text.erase(from, to - from);
+    --caret_;
+    onValueChanged.Invoke(text);
+}
+
+void InputField::Delete() {
+    MoveCaret(0);
+    if (!focused_ || caret_ >= static_cast<int>(CountChars(text))) return;
+    const size_t from = Utf8Prefix(text, static_cast<size_t>(caret_));
+    const size_t to = Utf8Prefix(text, static_cast<size_t>(caret_ + 1));
+    text.erase(from, to - from);
     onValueChanged.Invoke(text);
 }
 
 void InputField::SetTextWithoutNotify(std::string t) {
-    if (characterLimit > 0) t.resize(Utf8Prefix(t, static_cast<size_t>(characterLimit)));
+    t.resize(characterLimit > 0 ? Utf8Prefix(t, static_cast<size_t>(characterLimit)) : Utf8Length(t));
+    // A caret at the end stays there; one inside keeps its place as far as the text goes.
+    const bool atEnd = caret_ >= static_cast<int>(CountChars(text));
     text = std::move(t);
+    if (atEnd) MoveCaretToEnd();
+    else MoveCaret(0);
 }
 
 void InputField::EndEdit() {

@@ -1,6 +1,7 @@
 #pragma once
-// A one-line text box: a tap focuses it, typing edits it, and leaving it (Return, or a tap
-// elsewhere) ends the edit and runs onEndEdit with the text.
+// A one-line text box: a tap focuses it with the caret at the end, typing goes in at the caret
+// (BackSpace and Delete take a letter either side of it, the arrows, Home and End move it), and
+// leaving it (Return, or a tap elsewhere) ends the edit and runs onEndEdit with the text.
 
 #include <string>
 #include <string_view>
@@ -22,9 +23,16 @@ public:
 
     bool isFocused() const { return focused_; }
     void Focus();
-    // Typed text, cut to the limit (in whole UTF-8 characters).
+    // Typed text, put in at the caret and cut to the limit (in whole UTF-8 characters).
     void AppendText(std::string_view typed);
-    void Backspace();
+    void Backspace();  // the character before the caret
+    void Delete();     // the character after it
+    // The caret, in characters from the start; moves are held to the text.
+    int caretPosition() const { return caret_; }
+    size_t caretByte() const;  // where the caret stands in `text`, in bytes
+    void MoveCaret(int characters);
+    void MoveCaretToStart() { caret_ = 0; }
+    void MoveCaretToEnd();
     // Sets the text as a program would, without the edit actions.
     void SetTextWithoutNotify(std::string t);
     // Ends the edit: unfocuses and runs onEndEdit with the text, if focused.
@@ -35,6 +43,7 @@ protected:
 
 private:
     bool focused_ = false;
+    int caret_ = 0;
 };
 
 }  // namespace isle

@@ -37,6 +37,9 @@ Key KeyFromSdl(SDL_Keycode k) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
         default: return Key::None;
     }
 }
@@ -70,6 +73,8 @@ bool FeedSdlEvent(const SDL_Event& e, const PointerMapping& m, InputState& input
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // A held key repeats by our own clock (InputState::GetKeyPresses), the same on every
+            // platform and in tests; the system's repeats would only say "down" again.
             if (e.key.repeat) return false;
             Key k = KeyFromSdl(e.key.keysym.sym);
             if (k == Key::None) return false;

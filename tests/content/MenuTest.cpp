@@ -433,6 +433,36 @@ TEST(Menu, TheNameFieldKeepsOnlyWhatTheGameCanShowAndSaysSo) {
     }
 }
 
+// Holding BackSpace clears the name as on any desktop, and the arrows put a missed letter in.
+TEST(Menu, HoldingBackSpaceClearsTheNameAndTheArrowsMoveTheCaret) {
+    Menu m;
+    m.Tap(m.door().settingsButton.Get());
+    FrontDoor& d = m.door();
+    m.Tap(d.nameField.Get());
+    m.w.Step();
+    ASSERT_EQ(d.nameField->text, "Player");
+    m.w.Key(Key::Backspace, true);
+    m.w.StepSeconds(1);
+    m.w.Key(Key::Backspace, false);
+    m.w.Step();
+    EXPECT_EQ(d.nameField->text, "");
+    m.w->GetSystem<GuiSystem>().TypeText("Zd");
+    m.w.Key(Key::Left, true);
+    m.w.Step();
+    m.w.Key(Key::Left, false);
+    m.w.Step();
+    m.w->GetSystem<GuiSystem>().TypeText("e");
+    m.w.Step();
+    // The caret shows where the next letter goes while the field is edited.
+    const std::string shown = d.nameField->transform()->Find("Text")->GetComponent<TextLabel>()->text;
+    EXPECT_TRUE(shown == "Ze|d" || shown == "Zed") << shown;
+    m.w.Key(Key::Return, true);
+    m.w.Step();
+    m.w.Key(Key::Return, false);
+    m.w.Step();
+    EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), "Zed");
+}
+
 TEST(Menu, DamagedOrMissingSettingsFallBackToTheDefaults) {
     Menu m({}, [](SettingsStore& s) {
         s.SetString(PlayerLook_PPK, "red");

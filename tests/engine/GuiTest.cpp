@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/GuiSystem.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -322,6 +325,82 @@ TEST_F(GuiFixture, InputFieldFocusesOnTapAndEndsTheEditWithItsText) {
     w.Key(Key::Return, true);
     w.Step();
     EXPECT_THAT(ended, ::testing::ElementsAre("Zoë ", "Zoë X"));
+}
+
+// A field edited from the keyboard as a person types: held keys repeat after a moment, the caret
+// moves with the arrows, Home and End, and typing goes in where it stands.
+TEST_F(GuiFixture, InputFieldEditsAtTheCaretAndHeldKeysRepeat) {
+    struct Step {
+        const char* typed;  // text typed at this step, or null
+        isle::Key key;      // else a key held ...
+        float seconds;      // ... this long (0: down one frame, then up)
+    };
+    struct Case {
+        const char* name;
+        int limit;
+        std::vector<Step> steps;
+        const char* text;
+        int caret;
+    };
+    const Case cases[] = {
+        {"a tap of BackSpace takes one letter", 0, {{"Rushwood", {}, 0}, {nullptr, Key::Backspace, 0}}, "Rushwoo", 7},
+        {"held shorter than the repeat delay, still one", 0, {{"Rushwood", {}, 0}, {nullptr, Key::Backspace, 0.3f}}, "Rushwoo", 7},
+        {"held for a second, the name is gone", 0, {{"Rushwood", {}, 0}, {nullptr, Key::Backspace, 1.f}}, "", 0},
+        {"held a little past the delay, a few go", 0, {{"Rushwood", {}, 0}, {nullptr, Key::Backspace, 0.7f}}, "Rus", 3},
+        {"left twice, then typing goes in there", 0, {{"Zed", {}, 0}, {nullptr, Key::Left, 0}, {nullptr, Key::Left, 0}, {"o", {}, 0}},
+         "Zoed", 2},
+        {"a held arrow runs to the start and stops", 0, {{"Zed Rush", {}, 0}, {nullptr, Key::Left, 1.5f}, {"A", {}, 0}}, "AZed Rush", 1},
+        {"right past the end stays at the end", 0, {{"Zed", {}, 0}, {nullptr, Key::Right, 1.f}, {"!", {}, 0}}, "Zed!", 4},
+        {"BackSpace at the start takes nothing", 0, {{"Zed", {}, 0}, {nullptr, Key::Home, 0}, {nullptr, Key::Backspace, 0}}, "Zed", 0},
+        {"Delete takes the letter after the caret", 0, {{"Zed", {}, 0}, {nullptr, Key::Home, 0}, {nullptr, Key::Delete, 0}}, "ed", 0},
+        {"End after Home, then BackSpace", 0,
+         {{"Zed", {}, 0}, {nullptr, Key::Home, 0}, {nullptr, Key::End, 0}, {nullptr, Key::Backspace, 0}}, "Ze", 2},
+        {"a two-byte letter goes whole", 0, {{"Zo\xC3\xAB", {}, 0}, {nullptr, Key::Left, 0}, {nullptr, Key::Delete, 0}}, "Zo", 2},
+        {"past the caret", 0, {{"Zo\xC3\xAB", {}, 0}, {nullptr, Key::Left, 0}, {nullptr, Key::Backspace, 0}}, "Z\xC3\xAB", 1},
+        {"at the limit the typed text is cut, not what follows the caret", 5,
+         {{"Abcd", {}, 0}, {nullptr, Key::Home, 0}, {"XYZ", {}, 0}}, "XAbcd", 1},
+    };
+    auto* go = w.Create("Name", canvas->transform());
+    Place(go, {540, 1500}, {600, 120});
+    auto* field = go->AddComponent<InputField>();
+    auto& gui = w->GetSystem<GuiSystem>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->characterLimit = c.limit;
+        field->SetTextWithoutNotify("");
+        w.Tap({540, 1500});
+        ASSERT_TRUE(field->isFocused());
+        for (const Step& step : c.steps) {
+            if (step.typed) {
+                gui.TypeText(step.typed);
+                continue;
+            }
+            w.Key(step.key, true);
+            w.Step(std::max(1, static_cast<int>(std::lround(step.seconds / w.FrameTime()))));
+            w.Key(step.key, false);
+            w.Step();
+        }
+        EXPECT_EQ(field->text, c.text);
+        EXPECT_EQ(field->caretPosition(), c.caret);
+        w.Tap({100, 100});
+    }
+}
+
+// A frame that took seconds (the game stalled while a key was held) repeats a few times only.
+TEST(KeyRepeat, ALongFrameRepeatsAFewTimesNotForEveryIntervalItSpanned) {
+    InputState in;
+    in.QueueKey(Key::Backspace, true);
+    in.BeginFrame(1.f / 60);
+    EXPECT_EQ(in.GetKeyPresses(Key::Backspace), 1);
+    in.BeginFrame(0.2f);  // within the delay
+    EXPECT_EQ(in.GetKeyPresses(Key::Backspace), 0);
+    in.BeginFrame(5.f);
+    EXPECT_EQ(in.GetKeyPresses(Key::Backspace), InputState::kKeyRepeatMostPerFrame);
+    in.BeginFrame(InputState::kKeyRepeatInterval * 1.2f);
+    EXPECT_EQ(in.GetKeyPresses(Key::Backspace), 1);
+    in.QueueKey(Key::Backspace, false);
+    in.BeginFrame(1.f);
+    EXPECT_EQ(in.GetKeyPresses(Key::Backspace), 0);
 }
 
 TEST(ActionList, RunsInOrderAndSurvivesChangesWhileRunning) {

@@ -216,13 +216,22 @@ void FrontDoor::ShowLook() {
 void FieldText::LateUpdate() {
     if (!field || !label) return;
     const bool editing = field->isFocused();
-    // A caret that blinks twice a second while typing.
-    const bool caret = editing && std::fmod(Time::RealTime(), 1.0) < 0.5;
+    // A caret that blinks twice a second while typing, shown at once after each edit or move.
+    if (field->caretPosition() != lastCaret_ || field->text != lastText_) {
+        lastCaret_ = field->caretPosition();
+        lastText_ = field->text;
+        movedAt_ = Time::RealTime();
+    }
+    const bool caret = editing && std::fmod(Time::RealTime() - movedAt_, 1.0) < 0.5;
     if (field->text.empty() && !editing) {
         label->SetText(placeholder);
         label->color = Color(0.45f, 0.45f, 0.5f);
     } else {
-        label->SetText(field->text + (caret ? "|" : ""));
+        const size_t at = std::min(field->caretByte(), field->text.size());
+        shown_.assign(field->text, 0, at);
+        if (caret) shown_ += '|';
+        shown_.append(field->text, at);
+        label->SetText(shown_);
         label->color = Color(0.1f, 0.1f, 0.15f);
     }
 }

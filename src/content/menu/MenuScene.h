@@ -107,13 +107,18 @@ private:
     std::string loading_;
 };
 
-// The typed text of a field on its label, with a caret while it is being edited.
+// The typed text of a field on its label, with a caret where it stands while it is being edited.
 class FieldText : public Component {
 public:
     Ref<InputField> field;
     Ref<TextLabel> label;
     std::string placeholder;
     void LateUpdate() override;
+
+private:
+    std::string lastText_, shown_;
+    int lastCaret_ = -1;
+    double movedAt_ = 0;
 };
 
 // A bar the finger sets: pressing or dragging on it moves the slider to that point.
