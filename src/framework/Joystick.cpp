@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/GuiSystem.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "engine/World.h"
 
 namespace isle {
 
@@ -27,34 +30,33 @@ void Joystick::OnDisable() { Let(); }
 
 void Joystick::Let() {
     held_ = false;
+    finger_ = -1;
     direction_ = {0, 0};
     if (background) background->anchoredPosition = restBase_;
     if (handle) handle->anchoredPosition = {0, 0};
 }
 
-void Joystick::Update() {
-    auto* area = GetComponent<RectTransform>();
-    if (!area || !background) return;
-    const Vec2 pointer = Input::PointerPosition();
-    // A press on a button over the stick's area (a screen's) is the button's.
-    if (Input::PointerDown() && area->ScreenRect().Contains(pointer) && !EventSystem::IsPointerOverControl()) {
-        held_ = true;
-        if (followTouch) {
-            // Anchored positions are in layout units; the frame says how many pixels one is.
-            const RectTransform::Frame frame = background->ComputeFrame();
-            const Vec2 scale = {std::max(frame.scale.x, 1e-6f), std::max(frame.scale.y, 1e-6f)};
-            const Vec2 at = background->ScreenPosition();
-            background->anchoredPosition += (pointer - at) / scale;
-        }
-    }
-    if (!held_) return;
-    if (!Input::PointerHeld() && !Input::PointerDown()) {
-        Let();
-        return;
-    }
+namespace {
+// A press on a button over the stick's area (a screen's) is the button's.
+bool OverControl(Vec2 at) {
+    Button* b = World::Require().GetSystem<GuiSystem>().ButtonAt(at);
+    return b && CanvasGroup::EffectiveAlpha(b->gameObject()) >= 0.99f;
+}
+}  // namespace
+
+void Joystick::Grab(Vec2 at) {
+    held_ = true;
+    if (!followTouch) return;
+    // Anchored positions are in layout units; the frame says how many pixels one is.
+    const RectTransform::Frame frame = background->ComputeFrame();
+    const Vec2 scale = {std::max(frame.scale.x, 1e-6f), std::max(frame.scale.y, 1e-6f)};
+    background->anchoredPosition += (at - background->ScreenPosition()) / scale;
+}
+
+void Joystick::Follow(Vec2 at) {
     const RectTransform::Frame frame = background->ComputeFrame();
     const float radius = frame.rect.width * 0.5f * handleRange;
-    const Vec2 offset = pointer - background->ScreenPosition();
+    const Vec2 offset = at - background->ScreenPosition();
     direction_ = AxesFor(offset, radius, deadZone);
     if (handle) {
         Vec2 knob = offset;
@@ -63,6 +65,44 @@ void Joystick::Update() {
         const float s = std::max(frame.scale.x, 1e-6f);
         handle->anchoredPosition = knob / s;
     }
+}
+
+void Joystick::Update() {
+    auto* area = GetComponent<RectTransform>();
+    if (!area || !background) return;
+    const Rect rect = area->ScreenRect();
+    const int touches = Input::TouchCount();
+    if (finger_ >= 0) {
+        // Its own finger, wherever it has gone; the stick lets go when that finger lifts.
+        for (int i = 0; i < touches; ++i) {
+            const Touch t = Input::GetTouch(i);
+            if (t.fingerId != finger_) continue;
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) break;
+            Follow(t.position);
+            return;
+        }
+        Let();
+        return;
+    }
+    if (!held_) {
+        for (int i = 0; i < touches; ++i) {
+            const Touch t = Input::GetTouch(i);
+            if (t.phase != TouchPhase::Began || !rect.Contains(t.position) || OverControl(t.position)) continue;
+            finger_ = t.fingerId;
+            Grab(t.position);
+            Follow(t.position);
+            return;
+        }
+        // The mouse, where no finger is on the screen.
+        const Vec2 pointer = Input::PointerPosition();
+        if (touches > 0 || !Input::PointerDown() || !rect.Contains(pointer) || EventSystem::IsPointerOverControl()) return;
+        Grab(pointer);
+    }
+    if (!Input::PointerHeld() && !Input::PointerDown()) {
+        Let();
+        return;
+    }
+    Follow(Input::PointerPosition());
 }
 
 }  // namespace isle

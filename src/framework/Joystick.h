@@ -1,8 +1,10 @@
 #pragma once
 // The on-screen joystick: a base and a knob inside a touch area. The first press inside the area
 // brings the base under the finger; dragging moves the knob up to the base's rim, and the offset
-// reads as two axes in [-1, 1]. Lifting the finger puts both back. It only holds data and reads the
-// pointer; the renderer draws its base and knob like any other GUI image.
+// reads as two axes in [-1, 1]. Lifting the finger puts both back. On a touch screen the stick
+// follows the one finger that landed in its area, so two sticks on one screen answer two thumbs;
+// the mouse (no touches) holds it as the pointer. It only holds data and reads the input; the
+// renderer draws its base and knob like any other GUI image.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -39,7 +41,10 @@ public:
 
 private:
     void Let();
+    void Grab(Vec2 at);
+    void Follow(Vec2 at);
 
+    int finger_ = -1;  // the touch it follows, or -1 (not held, or held by the mouse)
     bool held_ = false;
     Vec2 direction_{0, 0};
     Vec2 restBase_{0, 0};  // the base's anchored position between touches

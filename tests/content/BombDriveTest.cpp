@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "content/bombdrive/Rules.h"
 #include "content/autoplay/Skill.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "framework/Joystick.h"
 #include "game/core/ObjectPooler.h"
@@ -309,6 +313,69 @@ TEST(BombDrive, ASecondPlayerSplitsTheScreenAndTheChoiceIsKeptForTheNextLaunch) 
     again.w.Step(3);
     EXPECT_EQ(again.setup()->localPlayers(), 2);
     EXPECT_TRUE(again.setup()->locals[1].root->activeSelf());
+}
+
+// Two people at one screen, on a phone held upright and on a wide window: each person's stick sits
+// in that person's own half of the split, and a thumb on it drives that person's car only. Alone,
+// the stick is back at the lower left and the second one is gone.
+TEST(BombDrive, OnASplitScreenEachPersonsStickSitsInTheirOwnHalfAndDrivesTheirOwnCar) {
+    for (Vec2 size : {Vec2{540, 1170}, Vec2{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Drive d;
+        d.w->GetSystem<DisplaySettings>().SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        d.w.Step(3);
+        d.setup()->SetLocalPlayers(2);
+        d.w.Tap(d.w->Find("PlayButton")->GetComponent<RectTransform>()->ScreenRect().center());
+        d.w.StepSeconds(1);
+        ASSERT_EQ(d.w.events().Count("SectionStart"), 1);
+        auto& locals = d.setup()->locals;
+        for (size_t i = 0; i < 2; ++i) {
+            const Rect view = locals[i].camera->vehicleCamera->rect;
+            const Rect half{view.x * size.x, view.y * size.y, view.width * size.x, view.height * size.y};
+            ASSERT_TRUE(locals[i].stick->isActiveAndEnabled()) << i;
+            const Rect area = locals[i].stick->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(area.y, half.y - 0.5f) << i;
+            EXPECT_LE(area.y + area.height, half.y + half.height + 0.5f) << i;
+            const Rect base = locals[i].stick->background->ScreenRect();
+            EXPECT_TRUE(half.Contains(base.center())) << i;
+        }
+        // The board names both people, who score for the same side.
+        ASSERT_TRUE(locals[1].name->gameObject()->activeInHierarchy());
+        EXPECT_EQ(locals[1].name->text, "PLAYER 2");
+        EXPECT_EQ(locals[0].name->text, "YOU");
+        // A thumb on each stick in turn, then on both at once.
+        struct Hold {
+            std::vector<size_t> sticks;
+        };
+        for (const Hold& h : {Hold{{1}}, Hold{{0}}, Hold{{0, 1}}}) {
+            for (size_t k = 0; k < h.sticks.size(); ++k)
+                d.w->input().QueueTouch(static_cast<int>(10 + k), TouchPhase::Began,
+                                        locals[h.sticks[k]].stick->GetComponent<RectTransform>()->ScreenRect().center());
+            d.w.StepSeconds(0.5f);
+            for (size_t i = 0; i < 2; ++i) {
+                const bool held = std::find(h.sticks.begin(), h.sticks.end(), i) != h.sticks.end();
+                EXPECT_EQ(locals[i].vehicle->isDragging(), held) << "car " << i << " with " << h.sticks.size() << " thumbs";
+            }
+            for (size_t k = 0; k < h.sticks.size(); ++k) d.w->input().QueueTouch(static_cast<int>(10 + k), TouchPhase::Ended, {0, 0});
+            d.w.StepSeconds(0.5f);
+            EXPECT_FALSE(locals[0].vehicle->isDragging());
+            EXPECT_FALSE(locals[1].vehicle->isDragging());
+        }
+        d.setup()->SetLocalPlayers(1);
+        d.w.Step();
+        EXPECT_FALSE(locals[1].stick->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(locals[1].name->gameObject()->activeInHierarchy());
+        const Rect alone = locals[0].stick->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_NEAR(alone.x, 0, 0.5f);
+        EXPECT_NEAR(alone.y, 0, 0.5f);
+        // Alone, a press anywhere on the road drives, as before.
+        d.w.Press({size.x * 0.6f, size.y * 0.4f});
+        d.w.StepSeconds(0.3f);
+        EXPECT_TRUE(locals[0].vehicle->isDragging());
+        d.w.Release();
+        d.w.Step();
+        MyGameManager::CurLevelNum = 0;
+    }
 }
 
 TEST(BombDrive, ThePlayerWinsTheFirstLevelByItselfKeepsTheLevelUnderTheDrivesOwnKeyAndLeavesTheSplitChoiceAlone) {

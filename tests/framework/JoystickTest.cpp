@@ -5,6 +5,7 @@
 #include "engine/Canvas.h"
 #include "engine/GuiSystem.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "framework/HoldButton.h"
 #include "framework/InputManager.h"
@@ -36,15 +37,19 @@ struct Pad {
     InputManager* input;
 };
 
-// A canvas at one unit a pixel with the joystick's area on the lower left 400 × 400 pixels.
-Pad MakePad(test::TestWorld& w) {
-    GameObject* canvas = w.Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+// A canvas at one unit a pixel with the joystick's area on the lower left 400 × 400 pixels (or
+// centred elsewhere, for a second stick on the same canvas).
+Pad MakePad(test::TestWorld& w, Vec2 centre = {200, 200}) {
+    GameObject* canvas = w->Find("Canvas");
+    if (!canvas) {
+        canvas = w.Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+    }
     GameObject* area = w.Create("Area", canvas->transform());
-    area->AddComponent<RectTransform>([](RectTransform& r) {
+    area->AddComponent<RectTransform>([&](RectTransform& r) {
         r.anchorMin = r.anchorMax = {0, 0};
-        r.anchoredPosition = {200, 200};
+        r.anchoredPosition = centre;
         r.sizeDelta = {400, 400};
     });
     GameObject* base = w.Create("Base", area->transform());
@@ -56,7 +61,9 @@ Pad MakePad(test::TestWorld& w) {
         js.background = Ref<RectTransform>(baseRect);
         js.handle = Ref<RectTransform>(knobRect);
     });
-    auto* input = w.Create("Input")->AddComponent<InputManager>([&](InputManager& m) { m.joystick = Ref<Joystick>(j); });
+    InputManager* input = nullptr;  // the scene's primary movement is the first stick's
+    if (GameObject* there = w->Find("Input")) input = there->GetComponent<InputManager>();
+    else input = w.Create("Input")->AddComponent<InputManager>([&](InputManager& m) { m.joystick = Ref<Joystick>(j); });
     return {j, baseRect, knobRect, input};
 }
 
@@ -98,6 +105,44 @@ TEST(Joystick, APressOutsideItsAreaLeavesItAlone) {
     w.Step();
     EXPECT_FALSE(p.joystick->IsHeld());
     EXPECT_EQ(p.input->PrimaryMovement(), Vec2(0, 0));
+}
+
+// Two people at one touch screen: each stick follows the thumb that landed in its own area, moves
+// with that thumb only, and lets go when that thumb lifts, whatever the other does.
+TEST(Joystick, OnATouchScreenEachStickFollowsItsOwnFinger) {
+    test::TestWorld w;
+    Pad low = MakePad(w, {200, 200});
+    Pad high = MakePad(w, {200, 1400});
+    w.Step();
+    auto& in = w->input();
+    in.QueueTouch(7, TouchPhase::Began, {200, 1400});  // the first thumb down is the screen's pointer
+    w.Step();
+    in.QueueTouch(3, TouchPhase::Began, {200, 200});
+    w.Step();
+    EXPECT_TRUE(high.joystick->IsHeld());
+    EXPECT_TRUE(low.joystick->IsHeld());
+    in.QueueTouch(3, TouchPhase::Moved, {260, 200});  // the lower thumb leans right
+    in.QueueTouch(7, TouchPhase::Moved, {200, 1360});  // the upper one pulls down
+    w.Step();
+    EXPECT_GT(low.joystick->Horizontal(), 0.5f);
+    EXPECT_NEAR(low.joystick->Vertical(), 0, 0.01f);
+    EXPECT_NEAR(high.joystick->Horizontal(), 0, 0.01f);
+    EXPECT_LT(high.joystick->Vertical(), -0.3f);
+    // The upper thumb slides down into the lower stick's area: it still steers its own stick.
+    in.QueueTouch(7, TouchPhase::Moved, {230, 300});
+    w.Step();
+    EXPECT_GT(low.joystick->Horizontal(), 0.5f);
+    EXPECT_TRUE(high.joystick->IsHeld());
+    EXPECT_LT(high.joystick->Vertical(), -0.9f);
+    in.QueueTouch(7, TouchPhase::Ended, {230, 300});
+    w.Step();
+    EXPECT_FALSE(high.joystick->IsHeld());
+    EXPECT_TRUE(low.joystick->IsHeld());
+    EXPECT_GT(low.joystick->Horizontal(), 0.5f);
+    in.QueueTouch(3, TouchPhase::Ended, {260, 200});
+    w.Step();
+    EXPECT_FALSE(low.joystick->IsHeld());
+    EXPECT_EQ(low.joystick->Direction(), Vec2(0, 0));
 }
 
 TEST(HoldButton, APressOnItRunsOnPressAndLiftingTheFingerAnywhereRunsOnRelease) {

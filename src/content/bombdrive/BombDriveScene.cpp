@@ -17,10 +17,13 @@
 #include "content/throwrace/Shapes.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "framework/HoldButton.h"
 #include "framework/InputManager.h"
+#include "framework/Joystick.h"
 #include "framework/LevelManager.h"
 #include "framework/PoolableObject.h"
 #include "game/core/MyGameManager.h"
@@ -157,8 +160,20 @@ void BuildBombDriveScene(World& world) {
         });
         setup->opponents.push_back({Ref<GameObject>(c.root), Ref<GameObject>(arena.enemyZones[i]), Ref<ComputerDriver>(driver)});
     }
-    setup->locals = {{Ref<GameObject>(p1.root), Ref<Vehicle>(p1.vehicle), Ref<VehicleCamera>(p1.camera)},
-                     {Ref<GameObject>(p2.root), Ref<Vehicle>(p2.vehicle), Ref<VehicleCamera>(p2.camera)}};
+    // Each person's own stick drives that person's car when the screen is split.
+    auto stickDriver = [](Car& car, Joystick* stick) {
+        auto* d = car.vehicle->gameObject()->AddComponent<StickDriver>([&](StickDriver& sd) {
+            sd.vehicle = Ref<Vehicle>(car.vehicle);
+            sd.stick = Ref<Joystick>(stick);
+        });
+        d->SetEnabled(false);
+        return Ref<StickDriver>(d);
+    };
+    setup->locals = {{Ref<GameObject>(p1.root), Ref<Vehicle>(p1.vehicle), Ref<VehicleCamera>(p1.camera),
+                      Ref<Joystick>(screens.joystick), stickDriver(p1, screens.joystick), Ref<TextLabel>(screens.names[0])},
+                     {Ref<GameObject>(p2.root), Ref<Vehicle>(p2.vehicle), Ref<VehicleCamera>(p2.camera),
+                      Ref<Joystick>(screens.joystick2), stickDriver(p2, screens.joystick2), Ref<TextLabel>(screens.names[1])}};
+    setup->jumpButton = Ref<RectTransform>(screens.jumpButton->GetComponent<RectTransform>());
     for (MoveObstacle* m : arena.movers) setup->movers.emplace_back(m);
     setup->snatcher = Ref<GameObject>(arena.snatcher);
     BindPlayersSwitch(screens, *setup);

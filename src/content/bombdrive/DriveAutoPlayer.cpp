@@ -36,6 +36,13 @@ Vehicle* LocalVehicle(World& w, int index) {
     return v && v->isActiveAndEnabled() ? v : nullptr;
 }
 
+// The first person's stick: the one the screen's player holds (a split screen shows two).
+Joystick* FirstStick(World& w) {
+    const DriveLevelSetup* setup = w.FindObjectOfType<DriveLevelSetup>();
+    if (setup && !setup->locals.empty() && setup->locals[0].stick) return setup->locals[0].stick.Get();
+    return w.FindObjectOfType<Joystick>();
+}
+
 bool HudShown() {
     GUIManager* gui = GUIManager::Instance();
     return gui && gui->HUDMainCanvas && autoplay::PanelShown(Ref<GameObject>(gui->HUDMainCanvas->gameObject()));
@@ -225,7 +232,7 @@ bool DriveAutoPlayer::RightMoment(const Vehicle& v, const BombRelease& release, 
 void DriveAutoPlayer::Drive(float dt) {
     InputState& input = world().input();
     Vehicle* v = LocalVehicle(world(), 0);
-    auto* joystick = world().FindObjectOfType<Joystick>();
+    Joystick* joystick = FirstStick(world());
     auto* release = v ? v->GetComponent<BombRelease>() : nullptr;
     auto* skill = world().FindSystem<autoplay::AutoplaySkill>();
     // The idle skill only taps the screens' buttons: the rivals play the level alone.
@@ -414,7 +421,7 @@ std::vector<SceneMoment> DriveMoments() {
     // Driving with the joystick held, the display up.
     at = moments.insert(at, SceneMoment{"drive", 30, [](World& w) {
         Vehicle* v = LocalVehicle(w, 0);
-        auto* joystick = w.FindObjectOfType<Joystick>();
+        Joystick* joystick = FirstStick(w);
         return v && joystick && joystick->IsHeld() && v->isDragging() && HudShown() && math::Magnitude(v->Velocity()) > 6.f;
     }});
     // A thrown bomb of the player's in the air.

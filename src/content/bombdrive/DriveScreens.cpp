@@ -1,6 +1,8 @@
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/bombdrive/DriveScreens.h"
 
+#include <string>
+
 #include "content/PlayerName.h"
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
@@ -30,6 +32,24 @@ Image* Disc(GameObject& go, Color color) {
     return i;
 }
 
+Joystick* Stick(GameObject& hud, std::string name) {
+    GameObject* area = Element(hud, std::move(name), {0, 0}, {215, 235}, {430, 470});
+    // The base rests at the same height over the bottom of its area, whatever the area's height
+    // (a half of a split screen is a short one on a wide window).
+    GameObject* base = Element(*area, "Base", {0.5f, 0}, {-40, 165}, {190, 190});
+    Disc(*base, Color(1, 1, 1, 0.28f));
+    GameObject* ring = Element(*base, "Ring", {0.5f, 0.5f}, {0, 0}, {120, 120});
+    Disc(*ring, Color(1, 1, 1, 0.12f));
+    GameObject* knob = Element(*base, "Knob", {0.5f, 0.5f}, {0, 0}, {86, 86});
+    Disc(*knob, Color(1, 1, 1, 0.85f));
+    return area->AddComponent<Joystick>([&](Joystick& j) {
+        j.background = Ref<RectTransform>(base->GetComponent<RectTransform>());
+        j.handle = Ref<RectTransform>(knob->GetComponent<RectTransform>());
+        j.handleRange = 0.8f;
+        j.deadZone = 0.12f;
+    });
+}
+
 const char* PlayersCaption(int players) { return players >= 2 ? "2 PLAYERS" : "1 PLAYER"; }
 
 }  // namespace
@@ -43,7 +63,12 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
 
     GameObject* board = Element(*hud, "ScoreBoard", {0.5f, 1}, {0, -62}, {330, 76});
     Fill(*board, Color(0, 0, 0, 0.35f));
-    ShowPlayerName(*Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, 26, colors::Player), "YOU");
+    s.names[0] = Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, 26, colors::Player);
+    ShowPlayerName(*s.names[0], "YOU");
+    // The second person's name, under the first one's while the screen is split: both score for
+    // the same side.
+    s.names[1] = Label(*board, "You2", kSecondPlayerName, {0.5f, 0.5f}, {-120, -16}, {90, 30}, 18, colors::Player2);
+    s.names[1]->gameObject()->SetActive(false);
     gui.PlayerScore = Ref<TextLabel>(Label(*board, "PlayerScore", "0", {0.5f, 0.5f}, {-50, 0}, {60, 60}, 46));
     Label(*board, "Colon", ":", {0.5f, 0.5f}, {0, 2}, {20, 60}, 40);
     gui.EnemyScore = Ref<TextLabel>(Label(*board, "EnemyScore", "0", {0.5f, 0.5f}, {50, 0}, {60, 60}, 46));
@@ -62,19 +87,10 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     Label(*hud, "LevelCaption", "LEVEL", {0, 1}, {60, -104}, {90, 30}, 18);
 
     // The joystick takes the lower left of the screen: a press anywhere there brings it under the finger.
-    GameObject* area = Element(*hud, "JoystickArea", {0, 0}, {215, 235}, {430, 470});
-    GameObject* base = Element(*area, "Base", {0.5f, 0.5f}, {-40, -70}, {190, 190});
-    Disc(*base, Color(1, 1, 1, 0.28f));
-    GameObject* ring = Element(*base, "Ring", {0.5f, 0.5f}, {0, 0}, {120, 120});
-    Disc(*ring, Color(1, 1, 1, 0.12f));
-    GameObject* knob = Element(*base, "Knob", {0.5f, 0.5f}, {0, 0}, {86, 86});
-    Disc(*knob, Color(1, 1, 1, 0.85f));
-    s.joystick = area->AddComponent<Joystick>([&](Joystick& j) {
-        j.background = Ref<RectTransform>(base->GetComponent<RectTransform>());
-        j.handle = Ref<RectTransform>(knob->GetComponent<RectTransform>());
-        j.handleRange = 0.8f;
-        j.deadZone = 0.12f;
-    });
+    // A second person's stick waits hidden for a split screen (the level set-up places both).
+    s.joystick = Stick(*hud, "JoystickArea");
+    s.joystick2 = Stick(*hud, "JoystickArea2");
+    s.joystick2->gameObject()->SetActive(false);
 
     GameObject* jump = Element(*hud, "JumpButton", {1, 0}, {-85, 150}, {124, 124});
     Disc(*jump, Color::FromBytes(255, 140, 26, 220))->raycastTarget = true;

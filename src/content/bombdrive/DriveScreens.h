@@ -18,6 +18,9 @@ namespace isle::bombdrive {
 
 class DriveLevelSetup;
 
+// What a second person at the screen is called on the score board.
+inline constexpr const char* kSecondPlayerName = "PLAYER 2";
+
 struct DriveScreens {
     GameObject* hud = nullptr;
     Button* startButton = nullptr;
@@ -25,7 +28,9 @@ struct DriveScreens {
     Button* continueButton = nullptr;
     Button* retryButton = nullptr;
     Button* playersButtons[2] = {};  // on the start screen and on the level card
-    Joystick* joystick = nullptr;
+    Joystick* joystick = nullptr;   // the first person's
+    Joystick* joystick2 = nullptr;  // the second person's, on a split screen
+    TextLabel* names[2] = {};       // the people's names on the score board
     HoldButton* jumpButton = nullptr;
     Image* reticle = nullptr;
     Image* clockFill = nullptr;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "content/PlayerName.h"
 #include "content/bombdrive/ComputerDriver.h"
 #include "content/bombdrive/Levels.h"
 #include "engine/Camera.h"
+#include "engine/RectTransform.h"
 #include "engine/Settings.h"
+#include "engine/TextLabel.h"
 #include "engine/Time.h"
+#include "framework/Joystick.h"
 #include "game/core/MyGameManager.h"
 #include "game/enemies/MoveObstacle.h"
 #include "game/ui/TimerWithProgress.h"
@@ -97,6 +101,24 @@ void DriveLevelSetup::SetLocalPlayers(int count) {
     SnapCameras();
 }
 
+namespace {
+// A stick's touch area: the lower left of the screen for one person; on a split screen the left
+// of each person's own half, the first person's above.
+void PlaceStick(RectTransform& area, bool split, bool top) {
+    if (!split) {
+        area.anchorMin = area.anchorMax = {0, 0};
+        area.anchoredPosition = {215, 235};
+        area.sizeDelta = {430, 470};
+        return;
+    }
+    const float bottom = top ? 0.5f : 0.f;
+    area.anchorMin = {0, bottom};
+    area.anchorMax = {0, bottom + 0.5f};
+    area.anchoredPosition = {215, 0};
+    area.sizeDelta = {430, -24};  // a little short of the half, clear of the line between
+}
+}  // namespace
+
 void DriveLevelSetup::ApplyViews() {
     const bool split = localPlayers_ >= 2 && locals.size() >= 2;
     for (size_t i = 0; i < locals.size(); ++i) {
@@ -108,6 +130,25 @@ void DriveLevelSetup::ApplyViews() {
             l.camera->UpdateCamera();
             if (l.camera->vehicleCamera) l.camera->vehicleCamera->SetEnabled(on);
         }
+        if (l.stick) {
+            l.stick->gameObject()->SetActive(on);
+            if (auto* area = l.stick->GetComponent<RectTransform>()) PlaceStick(*area, split, i == 0);
+        }
+        // Alone, the first person drives by any press on the screen; split, each by their own stick.
+        if (l.stickDriver) l.stickDriver->SetEnabled(split && on);
+        if (l.vehicle && i == 0) l.vehicle->readsPointer = !split;
+        // Split, both names share the board's side, the first person's above the second's.
+        if (l.name && i == 0) {
+            if (auto* rect = l.name->GetComponent<RectTransform>()) rect->anchoredPosition.y = split ? 13.f : 0.f;
+            l.name->fontSize = split ? 20.f : 26.f;
+            ShowPlayerName(*l.name, "YOU");
+        } else if (l.name) {
+            l.name->gameObject()->SetActive(split);
+        }
+    }
+    if (jumpButton) {
+        jumpButton->anchorMin = jumpButton->anchorMax = {1, split ? 0.5f : 0.f};
+        jumpButton->anchoredPosition = {-85, split ? 130.f : 150.f};
     }
     // Two people share the keyboard: arrows for the first, WASD for the second.
     if (!locals.empty() && locals[0].vehicle) {
@@ -124,6 +165,18 @@ void DriveLevelSetup::ApplyViews() {
 void DriveLevelSetup::SnapCameras() {
     for (const Local& l : locals)
         if (l.camera && l.camera->isActiveAndEnabled()) l.camera->Snap();
+}
+
+// --- a person's own stick ---------------------------------------------------------------------------
+
+void StickDriver::Update() {
+    if (!vehicle || !stick) return;
+    vehicle->ControlTouch(stick->IsHeld());
+    if (stick->IsHeld()) vehicle->ControlSteer(stick->Horizontal());
+}
+
+void StickDriver::OnDisable() {
+    if (vehicle) vehicle->ControlTouch(false);
 }
 
 // --- props and pickups ---------------------------------------------------------------------------

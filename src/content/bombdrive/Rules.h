@@ -10,6 +10,9 @@
 namespace isle {
 class BombSpawnerMulti;
 class Camera;
+class Joystick;
+class RectTransform;
+class TextLabel;
 class MoveObstacle;
 class TimerWithProgress;
 class Vehicle;
@@ -39,6 +42,17 @@ private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
+// A person's car driven from that person's own stick: held, the car drives and readies its bomb;
+// let go, the bomb flies; the stick's sideways lean steers. Two people at one screen each have
+// one, so neither's thumb drives the other's car.
+class StickDriver : public Component {
+public:
+    Ref<Vehicle> vehicle;
+    Ref<Joystick> stick;
+    void Update() override;
+    void OnDisable() override;
+};
+
 // Lays out each level from the table when the level starts: opponents and their zones, hazards,
 // how often things fall, the clock, and the split screen for a second person.
 class DriveLevelSetup : public Component, public EventListener<GameEvent>, public EventListener<LevelEvent> {
@@ -52,6 +66,9 @@ public:
         Ref<GameObject> root;
         Ref<Vehicle> vehicle;
         Ref<VehicleCamera> camera;
+        Ref<Joystick> stick;           // the person's on-screen stick
+        Ref<StickDriver> stickDriver;  // drives the car from that stick on a split screen
+        Ref<TextLabel> name;           // the person's name on the score board
     };
     std::vector<Opponent> opponents;
     std::vector<Local> locals;  // the people's cars, the first one the screen's
@@ -60,6 +77,7 @@ public:
     Ref<BombSpawnerMulti> mines;
     Ref<BombSpawnerMulti> drops;
     Ref<TimerWithProgress> timer;
+    Ref<RectTransform> jumpButton;  // the first person's
 
     void Awake() override;
     void Start() override;
