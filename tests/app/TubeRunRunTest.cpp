@@ -29,8 +29,9 @@ TEST(TubeRunRun, HeadlessAutoplayPlaysTwoLevelsAndPrintsTheirFlow) {
     EXPECT_TRUE(std::regex_search(o, std::regex("EVENT [0-9]+ ELEMINATE Bot[123]\n")));
     EXPECT_TRUE(std::regex_search(o, std::regex("EVENT [0-9]+ ADDTUBE Player\n")));
     EXPECT_TRUE(std::regex_search(o, std::regex("EVENT [0-9]+ CROSSEDLINE Player\n")));
-    EXPECT_TRUE(std::regex_search(o, std::regex("\nLEVEL 1 won seconds=[0-9]+\\.[0-9]{2} score=[0-9]+\n"))) << o;
-    EXPECT_TRUE(std::regex_search(o, std::regex("\nLEVEL 2 won seconds=[0-9]+\\.[0-9]{2} score=[0-9]+\n"))) << o;
+    // The race keeps no score: a won level's line gives the player's place, first.
+    EXPECT_TRUE(std::regex_search(o, std::regex("\nLEVEL 1 won seconds=[0-9]+\\.[0-9]{2} score=1\n"))) << o;
+    EXPECT_TRUE(std::regex_search(o, std::regex("\nLEVEL 2 won seconds=[0-9]+\\.[0-9]{2} score=1\n"))) << o;
 }
 
 TEST(TubeRunRun, PictureMomentsAreTheModesOwn) {

@@ -4,12 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/BuiltInScenes.h"
 #include "content/PlayerLook.h"
+#include "content/autoplay/RunReport.h"
 #include "content/crowdrun/CrowdAutoPlayer.h"
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdRules.h"
+#include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
+#include "engine/TextLabel.h"
 #include "engine/Settings.h"
 #include "game/enemies/AgentMove.h"
 #include "game/ui/BotCounter.h"
@@ -190,6 +200,125 @@ TEST(CrowdRun, TheCountOverThePlayerClearsEveryHat) {
         EXPECT_GE(clearance, bare - 1e-3f);
         EXPECT_GT(crown->Position().y, count->Position().y);
     }
+}
+
+
+// What stands over a leader (the crowd count, the crown over it, a rival's name over that) reads
+// whole on the screen: none covers another, whatever look the player wears and however far the
+// camera has drawn back for a big crowd.
+TEST(CrowdRun, TheCountTheCrownAndARivalsNameStandApartOnTheScreen) {
+    for (int look = 0; look < static_cast<int>(PlayerLooks().size()); ++look) {
+        SCOPED_TRACE(PlayerLooks()[look].name);
+        CrowdRun run;
+        run.w.settings().SetInt(PlayerLook_PPK, look);
+        IntoPlay(run);
+        GameObject* player = run.w->FindWithTag("Player");
+        auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+        for (int crowd : {0, 60}) {
+            SCOPED_TRACE(crowd);
+            player->GetComponent<BotCounter>()->SetNumOfBots(crowd);
+            run.w.StepSeconds(3);  // the camera settles
+            const Camera* cam = Camera::main();
+            ASSERT_NE(cam, nullptr);
+            const Vec3 up = cam->transform()->Up();
+            // Screen heights: a label's lowest and highest pixel, a shape's from its bounds' corners.
+            auto labelSpan = [&](Transform* t) {
+                const auto* label = t->gameObject()->GetComponent<TextLabel>();
+                const float half = label->fontSize / 100.f * 0.5f;
+                return std::pair{cam->WorldToScreenPoint(t->Position() - up * half).y, cam->WorldToScreenPoint(t->Position() + up * half).y};
+            };
+            auto shapeSpan = [&](Transform* t) {
+                const Bounds b = t->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();
+                float lo = 1e9f, hi = -1e9f;
+                for (int c = 0; c < 8; ++c) {
+                    const Vec3 corner{c & 1 ? b.max().x : b.min().x, c & 2 ? b.max().y : b.min().y, c & 4 ? b.max().z : b.min().z};
+                    const float y = cam->WorldToScreenPoint(corner).y;
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+                return std::pair{lo, hi};
+            };
+            std::vector<GameObject*> leaders{player};
+            for (const Ref<GameObject>& r : setup->Rivals()) leaders.push_back(r.Get());
+            for (GameObject* leader : leaders) {
+                SCOPED_TRACE(leader->name);
+                Transform* over = leader->transform()->Find("Overhead");
+                const auto count = labelSpan(over->Find("Count"));
+                const auto crown = shapeSpan(over->Find("Crown"));
+                EXPECT_GT(crown.first, count.second) << "the crown over the count";
+                if (Transform* name = over->Find("Name")) {
+                    const auto named = labelSpan(name);
+                    EXPECT_GT(named.first, crown.second) << "the name over the crown";
+                }
+            }
+        }
+    }
+}
+
+// The elimination panel names a rival as the ranking does; the player is "YOU" there.
+TEST(CrowdRun, TheEliminationPanelNamesTheRivalAsTheRankingDoes) {
+    CrowdRun run;
+    IntoPlay(run);
+    auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+    // The player gathers a few, so a rival is last when the round's countdown begins.
+    int taken = 0;
+    for (const Ref<AgentMove>& b : setup->Bots())
+        if (b && taken < 3) {
+            b->JoinLeader(run.w->FindWithTag("Player")->transform());
+            ++taken;
+        }
+    EliminateScript* elim = EliminateScript::Instance();
+    for (int f = 0; f < 60 * (crowdrun::kPartSeconds + 2) && !elim->UIPanelGO->activeSelf(); ++f) run.w.Step();
+    ASSERT_TRUE(elim->UIPanelGO->activeSelf());
+    run.w.StepSeconds(1.1f);
+    const std::string last = elim->lastPosPlayer;
+    ASSERT_NE(last, "Player1");
+    GameObject* bar = run.w->Find("Bar" + last);
+    ASSERT_NE(bar, nullptr);
+    const std::string ranked = bar->transform()->Find("Caption")->GetComponent<TextLabel>()->text;
+    EXPECT_FALSE(ranked.empty());
+    EXPECT_EQ(elim->UIPlayerToKill->text, ranked);
+    EXPECT_NE(elim->UIPlayerToKill->text, "PLAYER");
+}
+
+
+// What the count over the player's leader reads as the level is lost.
+class CountAtLoss : public Component, public EventListener<GameEvent> {
+public:
+    Ref<TextLabel> count;
+    std::string seen;
+    void OnEvent(const GameEvent& e) override {
+        if (e.Is(events::GameOver) && e.HasValue("Player") && count) seen = count->text;
+    }
+
+private:
+    EventSubscription<GameEvent> events_{this};
+};
+
+// The run keeps no score: a run's level line gives the crowd the player had gathered instead, as
+// the count over the leader read it.
+TEST(CrowdRun, ARunsLevelLineGivesTheCrowdGathered) {
+    CrowdRun run;
+    std::ostringstream out;
+    run.w.Create("RunReport")->AddComponent<autoplay::RunReport>([&](autoplay::RunReport& r) { r.out = &out; });
+    IntoPlay(run);
+    GameObject* player = run.w->FindWithTag("Player");
+    auto* watch = run.w.Create("Watch")->AddComponent<CountAtLoss>([&](CountAtLoss& c) {
+        c.count = Ref<TextLabel>(player->transform()->Find("Overhead/Count")->gameObject()->GetComponent<TextLabel>());
+    });
+    auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+    int taken = 0;
+    for (const Ref<AgentMove>& b : setup->Bots())
+        if (b && taken < 4) {
+            b->JoinLeader(player->transform());
+            ++taken;
+        }
+    run.w.Step();
+    GameEvent::Trigger(events::ELEMINATE, "Player1");
+    run.w.StepSeconds(2.5f);
+    ASSERT_FALSE(watch->seen.empty());
+    EXPECT_GE(std::stoi(watch->seen), 4);
+    EXPECT_TRUE(std::regex_search(out.str(), std::regex("^LEVEL 1 lost seconds=[0-9]+\\.[0-9]{2} score=" + watch->seen + "\n"))) << out.str();
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ void RunReport::EndLevel(std::string_view result) {
     ++levelsEnded_;
     lastEndAt_ = Time::GameTime();
     const MyGameManager* gm = MyGameManager::Instance();
+    const LevelScore* own = world().FindSystem<LevelScore>();
+    const int score = own && own->read ? own->read() : gm ? gm->scorePlayer() : 0;
     if (out) {
-        *out << LevelLine(shownLevel_, result, static_cast<float>(endedAt - startedAt_),
-                          gm ? gm->scorePlayer() : 0)
-             << '\n';
+        *out << LevelLine(shownLevel_, result, static_cast<float>(endedAt - startedAt_), score) << '\n';
         out->flush();
     }
 }

@@ -3,15 +3,26 @@
 // "EVENT <frame> <name> <value or ->", and every ended level as
 // "LEVEL <level shown> <won|lost|ended> seconds=<game seconds> score=<player score>".
 // After the asked number of levels it ends the run, or says it is done.
+// The score is the game manager's player score, or what a mode that keeps none puts there
+// instead (LevelScore): the tube race the player's place, the crowd run the crowd's size.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/World.h"
 #include "framework/GameEvent.h"
 
 namespace isle::autoplay {
+
+// What a mode without a score of its own shows as the level's figure, read as the level ends.
+class LevelScore : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+    std::function<int()> read;
+};
 
 class RunReport : public Component, public EventListener<GameEvent> {
 public:

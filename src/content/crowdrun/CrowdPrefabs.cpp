@@ -31,6 +31,9 @@ using throwrace::Shape;
 
 namespace {
 
+// Where the things over a leader's head begin: just over the head's top.
+constexpr float kOverheadHeight = 2.6f;
+
 struct Looks {
     MaterialRef floor, wall, obstacle, point, botSkin, botShade, chute, player, crown, beam, cone;
     MaterialRef rival[kMaxRivals];
@@ -106,10 +109,15 @@ GameObject* Leader(World& world, std::string name, std::string tag, MaterialRef 
     Shape(*go, "Body", Mesh::Capsule(), look, {0, 1, 0}, {1.f, 0.9f, 1.f});
     Shape(*go, "Head", Mesh::Sphere(), look, {0, 2.1f, 0}, {0.7f, 0.7f, 0.7f});
     Shape(*go, "Ring", Mesh::Cylinder(), look, {0, 0.02f, 0}, {1.8f, 0.02f, 1.8f});
-    // What floats over the head, lifted as one over a hat.
-    GameObject* overhead = Child(*go, "Overhead");
-    TextLabel* count = HeadLabel(*overhead, "Count", {0, 3.0f, 0}, "0", 64, Color::White());
-    GameObject* crown = Shape(*overhead, "Crown", Mesh::Cylinder(), L().crown, {0, 3.7f, 0}, {0.6f, 0.2f, 0.6f});
+    // What floats over the head, lifted as one over a hat and turned to the camera as one: the
+    // count, the crown over it and a rival's name over that stand one above the other on the
+    // screen however steeply the camera looks down, so none hides another.
+    GameObject* overhead = Child(*go, "Overhead", {0, kOverheadHeight, 0});
+    overhead->AddComponent<LookAtCam>();
+    TextLabel* count = HeadLabel(*overhead, "Count", {0, 0.45f, 0}, "0", 64, Color::White());
+    // Leant back a little, so its top shows as a crown's does.
+    GameObject* crown = Shape(*overhead, "Crown", Mesh::Cylinder(), L().crown, {0, 1.35f, 0}, {0.6f, 0.2f, 0.6f});
+    crown->transform()->SetLocalEulerAngles({-25, 0, 0});
     go->AddComponent<BotCounter>([&](BotCounter& c) {
         c.uiBots = count;
         c.PlayerID = plName;
@@ -196,7 +204,8 @@ GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<T
                        float speed) {
     GameObject* go = Leader(world, RivalId(index), "Enemy", L().rival[index % kMaxRivals], RivalId(index), barMax);
     go->transform()->SetPosition(at);
-    HeadLabel(*go, "Name", {0, 4.3f, 0}, RandomNameGenerator::CreateFirstName(), 30, RivalColor(index));
+    HeadLabel(*go->transform()->Find("Overhead")->gameObject(), "Name", {0, 2.05f, 0}, RandomNameGenerator::CreateFirstName(), 30,
+              RivalColor(index));
     // The cone of vision on the ground and the beam ahead of the eyes.
     GameObject* cone = Child(*go, "Cone", {0, 0.04f, 0});
     cone->AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.Set(ConeMesh(7, 35), L().cone); });
@@ -231,7 +240,7 @@ GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<T
 }
 
 std::string RivalName(GameObject* rival) {
-    Transform* t = rival ? rival->transform()->Find("Name") : nullptr;
+    Transform* t = rival ? rival->transform()->Find("Overhead/Name") : nullptr;
     auto* label = t ? t->gameObject()->GetComponent<TextLabel>() : nullptr;
     return label ? label->text : std::string();
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "content/autoplay/RunReport.h"
 #include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdPrefabs.h"
 #include "content/crowdrun/CrowdRules.h"
@@ -100,6 +101,10 @@ void BuildCrowdRunScene(World& world) {
 
     // --- the player's leader ---
     GameObject* player = BuildPlayerLeader(world);
+    // The run keeps no score: a run's level line gives the crowd the player has gathered.
+    world.GetSystem<autoplay::LevelScore>().read = [crowd = Ref<BotCounter>(player->GetComponent<BotCounter>())] {
+        return crowd ? crowd->NumOfBots() : 0;
+    };
     auto* playerDeath = throwrace::AddExplosionFeedback(*player);
 
     // --- camera ---
@@ -147,7 +152,7 @@ void BuildCrowdRunScene(World& world) {
     Label(*elimPanel, "Caption", "ELIMINATING", {0.5f, 0.5f}, {0, 26}, {300, 30}, 22);
     TextLabel* who = Label(*elimPanel, "Who", "PLAYER", {0.5f, 0.5f}, {-45, -14}, {150, 44}, 32, kGold);
     TextLabel* left = Label(*elimPanel, "Left", "00:00", {0.5f, 0.5f}, {70, -14}, {100, 44}, 28);
-    managers->AddComponent<EliminateScript>([&](EliminateScript& e) {
+    auto* eliminate = managers->AddComponent<EliminateScript>([&](EliminateScript& e) {
         e.UIPanelGO = elimPanel;
         e.UIPlayerToKill = who;
         e.UITimeLeft = left;
@@ -177,7 +182,7 @@ void BuildCrowdRunScene(World& world) {
         r.player = player;
         r.playerDeath = playerDeath;
     });
-    rules->AddComponent<CrowdLevelSetup>([&](CrowdLevelSetup& s) {
+    auto* setup = rules->AddComponent<CrowdLevelSetup>([&](CrowdLevelSetup& s) {
         s.player = player;
         s.playerBar = playerBar;
         s.rivalBars = rivalBars;
@@ -187,6 +192,13 @@ void BuildCrowdRunScene(World& world) {
         s.botsRoot = botsRoot->transform();
     });
     managers->AddComponent<RankingManager>();
+    // The panel names a rival as its bar and its head do.
+    eliminate->NameOf = [ref = Ref<CrowdLevelSetup>(setup)](std::string_view id) {
+        if (ref)
+            for (const Ref<GameObject>& r : ref->Rivals())
+                if (r && r->name == id) return RivalName(r.Get());
+        return std::string();
+    };
 }
 
 }  // namespace isle::crowdrun

@@ -137,6 +137,12 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     eliminate.UITimeLeft = Ref<TextLabel>(left);
     eliminate.UIPlayerToKill = Ref<TextLabel>(who);
     s.eliminatePanel = elim;
+    // A rival is named on the panel as on its ranking row.
+    eliminate.NameOf = [rows = Ref<GameObject>(names)](std::string_view id) {
+        Transform* t = rows ? rows->transform()->Find("Name" + std::string(id) + "/Name") : nullptr;
+        auto* label = t ? t->gameObject()->GetComponent<TextLabel>() : nullptr;
+        return label ? label->text : std::string();
+    };
 
     s.hint = Label(*hud, "Hint", "TAP TO STACK A TUBE", {0.5f, 0}, {0, 320}, {500, 50}, 34);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/LevelFlow.h"
+#include "content/autoplay/RunReport.h"
 #include "content/throwrace/Feedback.h"
 #include "content/tuberun/Runners.h"
 #include "content/tuberun/Screens.h"
@@ -155,6 +156,23 @@ void RunnerCamera::LateUpdate() {
 
 // ---------------------------------------------------------------- scene
 
+int PlayerPlace() {
+    const GUIManager* gui = GUIManager::Instance();
+    const RankingManager* ranking = RankingManager::Instance();
+    if (!gui || !ranking) return 0;
+    float mine = 0;
+    for (const Ref<ProgressBarWidget>& bar : gui->HealthBars)
+        if (bar && bar->PlayerID == "Player1") mine = bar->BarProgress;
+    // One more than the runners still in the race ahead of the player; an eliminated player has
+    // left the ranking and comes after all of them.
+    const bool in = std::any_of(ranking->players.begin(), ranking->players.end(),
+                                [](const RankingManager::Entry& e) { return e.first == "Player1"; });
+    int place = 1;
+    for (const RankingManager::Entry& e : ranking->players)
+        if (e.first != "Player1" && (!in || (e.second && e.second->BarProgress > mine))) ++place;
+    return place;
+}
+
 void BuildTubeRunScene(World& world) {
     RenderSettings::SetFog(true);
     RenderSettings::SetFogColor(Color::FromBytes(190, 225, 250));
@@ -228,6 +246,8 @@ void BuildTubeRunScene(World& world) {
     });
     managers->AddComponent<LevelManager>();
     managers->AddComponent<RankingManager>([](RankingManager& r) { r.refillEachLevel = true; });
+    // The race keeps no score: a run's level line gives the player's place, as the ranking shows it.
+    world.GetSystem<autoplay::LevelScore>().read = [] { return PlayerPlace(); };
 
     // --- camera ---
     GameObject* camGo = world.CreateObject("Main Camera");

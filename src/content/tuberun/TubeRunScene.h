@@ -23,6 +23,8 @@ inline constexpr const char* kTitle = "TUBE RUN";
 inline constexpr const char* kLevelKey = "MaxPassedLevel_TubeRun";
 
 void BuildTubeRunScene(World& world);
+// The player's place in the ranking, 1 for first (0 without a ranking).
+int PlayerPlace();
 
 // The level plan at work: each level's speed, rivals' stacks and clock; the ranking asked to look
 // again several times a second while the runners run; the rounds stopped once the level is decided;

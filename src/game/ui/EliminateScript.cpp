@@ -4,6 +4,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Time.h"
+#include "game/ui/TextFit.h"
 #include "game/ui/TimerWithProgress.h"
 #include "tween/Tween.h"
 
@@ -14,11 +15,18 @@ void EliminateScript::Start() {
 }
 
 void EliminateScript::ShowWhoGoes() {
-    if (UIPlayerToKill) UIPlayerToKill->SetText(lastPosPlayer == "Player1" ? "YOU" : "PLAYER");
+    if (!UIPlayerToKill || (shown_ && shownFor_ == lastPosPlayer)) return;
+    shown_ = true;
+    shownFor_ = lastPosPlayer;
+    // "PLAYER" alone would read as the player (whose name is "Player" until changed): a rival is
+    // named as the ranking names it.
+    std::string name = lastPosPlayer == "Player1" ? std::string("YOU") : NameOf ? NameOf(lastPosPlayer) : std::string();
+    SetFittedText(*UIPlayerToKill, name.empty() ? std::string_view("PLAYER") : std::string_view(name));
 }
 
 void EliminateScript::OnEvent(const GameEvent& e) {
     if (!e.Is(events::TRIGGERTIMER)) return;
+    shown_ = false;  // names may have changed with the level
     ShowWhoGoes();
     if (UIPanelGO) UIPanelGO->SetActive(true);
     if (!e.EventValue) return;

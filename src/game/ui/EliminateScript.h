@@ -1,10 +1,12 @@
 #pragma once
 // The elimination countdown of the elimination rounds: each "TRIGGERTIMER" shows who is about to
-// go ("YOU" for the player, "PLAYER" for anyone else) and counts down that many seconds, then
-// raises "ELEMINATE" with whoever is ranked last at that moment. The ranking keeps lastPosPlayer.
+// go ("YOU" for the player, a rival by the name the ranking shows for it) and counts down that
+// many seconds, then raises "ELEMINATE" with whoever is ranked last at that moment. The ranking
+// keeps lastPosPlayer.
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/TextLabel.h"
@@ -19,6 +21,10 @@ public:
     Ref<TextLabel> UIPlayerToKill;
     Ref<GameObject> UIPanelGO;
 
+    // The name the ranking shows for a competitor's identifier, set by the mode. A rival it has no
+    // name for (or all of them, while unset) is called "PLAYER".
+    std::function<std::string(std::string_view id)> NameOf;
+
     // The identifier of the last-ranked competitor, written by the ranking.
     std::string lastPosPlayer;
     int curSecond = 0;
@@ -31,6 +37,8 @@ public:
 
 private:
     void ShowWhoGoes();
+    std::string shownFor_;  // the identifier the panel names now
+    bool shown_ = false;
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

@@ -76,6 +76,26 @@ TEST(EliminateScript, TheLastPlaceAtTheEndIsEliminatedAndTheLabelFollowsIt) {
     EXPECT_EQ(s.w.events().Count("ELEMINATE", "Player1"), 1);
 }
 
+// A rival is named as the ranking names it: the player, called "Player" until renamed, must not
+// read "PLAYER" as itself. A rival the mode has no name for is still "PLAYER".
+TEST(EliminateScript, ARivalIsNamedAsTheRankingNamesIt) {
+    CountdownScene s;
+    s.elim->NameOf = [](std::string_view id) { return id == "Bot2" ? std::string("Jayco") : std::string(); };
+    struct Case {
+        const char* last;
+        const char* shown;
+    };
+    s.elim->lastPosPlayer = "Bot2";
+    GameEvent::Trigger("TRIGGERTIMER", "5");
+    for (Case c : {Case{"Bot2", "Jayco"}, Case{"Player1", "YOU"}, Case{"Bot9", "PLAYER"}, Case{"Bot2", "Jayco"}}) {
+        s.elim->lastPosPlayer = c.last;
+        s.w.StepSeconds(1);  // a whole second later the panel names the new last
+        EXPECT_EQ(s.who->text, c.shown) << c.last;
+    }
+    s.w.StepSeconds(1.2f);
+    EXPECT_EQ(s.w.events().Count("ELEMINATE", "Bot2"), 1);
+}
+
 TEST(EliminateScript, AValueThatIsNotANumberShowsThePanelButCountsNothing) {
     for (const char* value : {"ten", "", "10s"}) {
         CountdownScene s;
