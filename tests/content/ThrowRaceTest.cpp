@@ -507,6 +507,10 @@ TEST(ThrowRaceContent, ThePlayersIslandIsWonWhenItIsClearedWithThePlayersHandInI
 TEST(ThrowRaceContent, ARetriedLevelStartsEveryCompetitorsBarEmpty) {
     Race race({.seed = 3});
     race.w.StepSeconds(1);
+    // The figure's hips: down near the ground while it lies beaten, at their height when it stands.
+    Transform* hips = race.Player().transform()->Find("Hips");
+    ASSERT_NE(hips, nullptr);
+    const float standing = hips->LocalPosition().y;
     race.TapWhenShown("PlayButton");
     ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("GameOver", "Player") > 0; }, 150));
     auto* gui = GUIManager::Instance();
@@ -514,6 +518,8 @@ TEST(ThrowRaceContent, ARetriedLevelStartsEveryCompetitorsBarEmpty) {
     for (auto& bar : gui->HealthBars)
         if (bar && bar->PlayerID != "Level") most = std::max(most, bar->BarProgress);
     EXPECT_GT(most, 0.5f) << "an opponent ran the race";
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("RetryButton")); }, 5));
+    EXPECT_LT(hips->LocalPosition().y, standing - 0.3f) << "the beaten player lies down";
     race.TapWhenShown("RetryButton");
     race.w.Step();
     ASSERT_EQ(race.w.events().Count("SectionPrepare", "RESTART"), 1);
@@ -526,6 +532,7 @@ TEST(ThrowRaceContent, ARetriedLevelStartsEveryCompetitorsBarEmpty) {
     };
     ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 5));
     allEmpty("behind the level card");
+    EXPECT_NEAR(hips->LocalPosition().y, standing, 0.05f) << "the player lies under the card";
     race.TapWhenShown("GoButton");
     race.w.StepSeconds(0.5f);
     allEmpty("after GO");

@@ -17,6 +17,7 @@
 #include "content/crowdrun/CrowdRules.h"
 #include "content/throwrace/Characters.h"
 #include "content/throwrace/Palette.h"
+#include "content/throwrace/Screens.h"
 #include "content/throwrace/Shapes.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "content/tuberun/TubeRunScene.h"
@@ -304,8 +305,7 @@ void BuildStartMenu(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     auto* userName = Label(*badge, "Name", "Player", {0.5f, 0.5f}, {0, 0}, {290, 48}, 30);
 
     GameObject* coinBox = Element(*start, "CoinBox", {0.5f, 0.5f}, {0, 310}, {160, 44});
-    GameObject* coin = Element(*coinBox, "CoinIcon", {0, 0.5f}, {22, 0}, {34, 34});
-    Fill(*coin, kGold)->outline = Image::Outline::Ellipse;
+    throwrace::CoinIcon(*coinBox, {0, 0.5f}, {22, 0}, 34);
     door.coins = Label(*coinBox, "Coins", "0", {0, 0.5f}, {100, 0}, {110, 44}, 32);
     door.coins->alignment = TextAlignment::Left;
     door.coins->wordWrap = false;  // a long count runs on to the right, on one line

@@ -1,5 +1,6 @@
 #include "content/throwrace/Screens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/PlayerName.h"
@@ -12,6 +13,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "tween/Tween.h"
@@ -22,6 +24,7 @@
 #include "game/ui/FadeOutScreenButton.h"
 #include "game/ui/FadeOutScreenLevel.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/ShrinkToFit.h"
 
 namespace isle::throwrace {
 
@@ -49,21 +52,32 @@ void FinishScreen::Hide() {
     });
 }
 
+void WideWindowHud::LateUpdate() {
+    auto* canvas = GetComponent<Canvas>();
+    if (!canvas) return;
+    const auto& d = world().GetSystem<DisplaySettings>();
+    const float w = static_cast<float>(d.width), h = static_cast<float>(d.height);
+    // The wide layout's scale, as the canvas fits its reference inside the window.
+    const float scale = std::min(w / wideReference.x, h / wideReference.y);
+    wide_ = w > h && scale > 0 && w / scale >= wideRoom;
+    canvas->referenceResolution = wide_ ? wideReference : phoneReference;
+    for (Move& m : moves)
+        if (m.element) m.element->anchoredPosition = wide_ ? m.wideAt : m.phoneAt;
+}
+
 using namespace screens;
 
 namespace {
 // A bar of the ranked list. The screens manager writes "done / of" into the first label under a bar
-// it knows by name; the opponents' bars carry only their names, so theirs stay names.
-RaceBar MakeRaceBar(GameObject& list, std::string playerID, std::string caption, Color color, bool withNumbers) {
+// (the name's comes after it), so every row shows its figure beside the competitor's name.
+RaceBar MakeRaceBar(GameObject& list, std::string playerID, std::string caption, Color color) {
     RaceBar out;
-    out.bar = Bar(list, "Bar" + playerID, playerID, color, {0, 0}, {280, 24}, withNumbers);
+    out.bar = Bar(list, "Bar" + playerID, playerID, color, {0, 0}, {280, 24}, true);
     GameObject* back = out.bar->gameObject();
-    if (withNumbers) {
-        auto* numbers = back->transform()->Find("Numbers")->GetComponent<RectTransform>();
-        numbers->anchorMin = numbers->anchorMax = {1, 0.5f};
-        numbers->anchoredPosition = {-40, 0};
-        numbers->sizeDelta = {80, 24};
-    }
+    auto* numbers = back->transform()->Find("Numbers")->GetComponent<RectTransform>();
+    numbers->anchorMin = numbers->anchorMax = {1, 0.5f};
+    numbers->anchoredPosition = {-40, 0};
+    numbers->sizeDelta = {80, 24};
     out.name = Label(*back, "Name", std::move(caption), {0, 0.5f}, {75, 0}, {140, 24}, 19);
     out.name->alignment = TextAlignment::Left;
     GameObject* holder = Element(*back, "CrownHolder", {0, 0.5f}, {-22, 0}, {30, 30});
@@ -76,15 +90,15 @@ RaceBar MakeRaceBar(GameObject& list, std::string playerID, std::string caption,
     return out;
 }
 
-// A coin as the screens draw it: round like the menu's, the coin's rim with its lighter face, as on
-// the islands.
-void CoinIcon(GameObject& parent, Vec2 anchor, Vec2 at, float size) {
+}  // namespace
+
+GameObject* CoinIcon(GameObject& parent, Vec2 anchor, Vec2 at, float size) {
     GameObject* icon = Element(parent, "CoinIcon", anchor, at, {size, size});
     Fill(*icon, Palette::Get().coin->color)->outline = Image::Outline::Ellipse;
     GameObject* face = Element(*icon, "Face", {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
     Fill(*face, Palette::Get().coinFace->color)->outline = Image::Outline::Ellipse;
+    return icon;
 }
-}  // namespace
 
 Screens BuildScreens(GUIManager& gui) {
     Screens s;
@@ -92,6 +106,7 @@ Screens BuildScreens(GUIManager& gui) {
     // --- heads-up display ---
     GameObject* hud = HudCanvas(gui);
     s.hudCanvas = hud;
+    auto* wide = hud->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
 
     gui.LevelTxtFrom = Ref<TextLabel>(Label(*hud, "LevelFrom", "1", {0.5f, 1}, {-180, -60}, {60, 60}, 36));
     Fill(*gui.LevelTxtFrom->gameObject(), ui::LevelBar);
@@ -103,17 +118,22 @@ Screens BuildScreens(GUIManager& gui) {
     // leader on top and the crown beside the leader's bar.
     GameObject* raceBars = Element(*hud, "RaceBars", {0.5f, 1}, {0, -136}, {280, 0});
     raceBars->AddComponent<StackChildren>([](StackChildren& st) { st.step = 30; });
-    s.playerBar = MakeRaceBar(*raceBars, "Player1", "YOU", ui::PlayerBar, true);
+    wide->moves.push_back({Ref<RectTransform>(raceBars->GetComponent<RectTransform>()), {0, -136}, {400, -16}});
+    s.playerBar = MakeRaceBar(*raceBars, "Player1", "YOU", ui::PlayerBar);
     ShowPlayerName(*s.playerBar.name, "YOU");
     gui.HealthBars = {Ref<ProgressBarWidget>(levelBar), Ref<ProgressBarWidget>(s.playerBar.bar)};
     for (int i = 0; i < 3; ++i) {
-        s.opponentBars[i] = MakeRaceBar(*raceBars, kOpponentNames[i], "", Palette::Get().opponentCloth[i]->color, false);
+        s.opponentBars[i] = MakeRaceBar(*raceBars, kOpponentNames[i], "", Palette::Get().opponentCloth[i]->color);
         gui.HealthBars.push_back(Ref<ProgressBarWidget>(s.opponentBars[i].bar));
     }
 
-    CoinIcon(*hud, {0, 1}, {40, -200}, 36);
-    gui.coinsValue = Ref<TextLabel>(Label(*hud, "Coins", "0", {0, 1}, {110, -200}, {90, 40}, 32));
+    // Below the ranked list, clear of its names, left of a boss's name (the longest, KING KRAKEN,
+    // starts 160 in): a long count is made smaller to stay whole there.
+    CoinIcon(*hud, {0, 1}, {40, -290}, 36);
+    gui.coinsValue = Ref<TextLabel>(Label(*hud, "Coins", "0", {0, 1}, {110, -290}, {90, 40}, 32));
     gui.coinsValue->alignment = TextAlignment::Left;
+    gui.coinsValue->wordWrap = false;
+    gui.coinsValue->gameObject()->AddComponent<ShrinkToFit>();
 
     // The fever gauge: a ring that fills with every fever step.
     GameObject* feverBack = Element(*hud, "FeverGauge", {1, 1}, {-60, -215}, {80, 80});

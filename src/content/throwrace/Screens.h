@@ -5,8 +5,10 @@
 // the leader's crown.
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "framework/GameEvent.h"
 
@@ -16,6 +18,7 @@ class Button;
 class GUIManager;
 class ProgressBarWidget;
 class RadialProgressBar;
+class RectTransform;
 class TextLabel;
 }  // namespace isle
 namespace isle::screens {
@@ -38,6 +41,32 @@ public:
 
 private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
+};
+
+// On a wide window (a desktop's) the display is laid out for a shorter column than the phone's, so
+// its letters read as large as on a phone, and the ranked list moves up beside the level bar, where
+// the wide window has room and the screens' titles do not come. A phone's window, or one too narrow
+// for the list beside the bar, keeps the phone's layout.
+class WideWindowHud : public Component {
+public:
+    Vec2 phoneReference{540, 1170};
+    Vec2 wideReference{540, 800};
+    float wideRoom = 1300;  // layout units across the window the wide layout needs
+    // What moves in the wide layout: the ranked list up to the right of the level bar, the boss
+    // panel up to its left, both clear of the figures and the screens' titles.
+    struct Move {
+        Ref<RectTransform> element;
+        Vec2 phoneAt{0, 0};
+        Vec2 wideAt{0, 0};
+    };
+    std::vector<Move> moves;
+
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override;
+    bool Wide() const { return wide_; }
+
+private:
+    bool wide_ = false;
 };
 
 // A competitor's bar in the race's ranked list: its name on it and the leader's crown beside it.
@@ -64,6 +93,10 @@ struct Screens {
     TextLabel* wonCoins = nullptr;  // the won screen's count of the level's coins
     screens::PauseMenu* pause = nullptr;
 };
+
+// The coin as every screen draws it (the race's display and won screen, the menu): round, the
+// coin's rim with its lighter face, as the coins over the islands look.
+GameObject* CoinIcon(GameObject& parent, Vec2 anchor, Vec2 at, float size);
 
 // Makes the canvases and fills the screens manager's fields on `gui`.
 Screens BuildScreens(GUIManager& gui);

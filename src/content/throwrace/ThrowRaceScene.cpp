@@ -20,6 +20,7 @@
 #include "engine/Camera.h"
 #include "engine/LineRenderer.h"
 #include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
@@ -41,6 +42,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/LevelCoinReward.h"
 #include "game/ui/GuiHelper.h"
+#include "game/ui/KeepLabelOnScreen.h"
 #include "game/ui/MenuController.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/CrownCntrl.h"
@@ -196,6 +198,9 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const Rac
         counter = WorldLabel(*parts.head->gameObject(), "HitCounter", {0, 0.75f, 0}, "0", Color::White());
         TextLabel* name = WorldLabel(*parts.head->gameObject(), "Name", {0, 1.15f, 0}, "", p.opponentCloth[opponent]->color);
         name->fontSize = 28;
+        // An opponent at the window's edge keeps its name and count whole on the screen.
+        name->gameObject()->AddComponent<KeepLabelOnScreen>();
+        counter->gameObject()->AddComponent<KeepLabelOnScreen>();
         root.AddComponent<PlayerUIMgr>([&](PlayerUIMgr& u) {
             u.NamePlayerTMP = Ref<TextLabel>(name);
             u.ProgressBar = Ref<ProgressBarWidget>(bar.bar);
@@ -228,6 +233,7 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const Rac
         t.targetPoint = Ref<Transform>(targetPoint->transform());
         t.curvePoint = Ref<Transform>(curvePoint->transform());
         t.isAIController = !player;
+        t.barShowsPoints = player;
         t.ThrowFB = Ref<FeedbackPlayer>(throwFb);
         t.CatchFB = Ref<FeedbackPlayer>(catchFb);
         if (feverFb) t.FeverModus = Ref<FeedbackPlayer>(feverFb);
@@ -252,8 +258,10 @@ void BuildThrowRaceScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    // The player's bar shows sections, as every competitor's does; the score has its own label.
-    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.ScoreBarID.clear(); });
+    // Every competitor's row fills toward its own way of ending the level: the opponents' with the
+    // islands they pass on the way to the castle, the player's with its points toward clearing its
+    // island (the score the game manager writes to "Player1").
+    AddLevelFlowManagers(*managers, {});
     managers->AddComponent<LevelManager>();
     auto* reward = managers->AddComponent<LevelCoinReward>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });
@@ -331,6 +339,10 @@ void BuildThrowRaceScene(World& world) {
     Screens screens = BuildScreens(*gui);
     reward->RewardLabel = Ref<TextLabel>(screens.wonCoins);
     BossHud bossHud = BuildBossHud(*screens.hudCanvas, *screens.screensCanvas, *gui);
+    if (auto* wide = screens.hudCanvas->GetComponent<WideWindowHud>())
+        if (Transform* panel = screens.hudCanvas->transform()->Find("BossPanel"))
+            if (auto* rect = panel->gameObject()->GetComponent<RectTransform>())
+                wide->moves.push_back({Ref<RectTransform>(rect), rect->anchoredPosition, {-385, -62}});
     bossCycle->marks = Ref<GuiHelper>(bossHud.marks);
     bossCycle->menu = Ref<MenuController>(bossHud.menu);
     bossCycle->bossScreenHint = gui->CanvasBossFight;

@@ -27,6 +27,7 @@ void DoActionOnEnterMM::Awake() {
 
 void DoActionOnEnterMM::OnEnable() {
     triggerdBy.clear();
+    levelLost_ = false;  // back from the pool: a new build
 }
 
 void DoActionOnEnterMM::OnDisable() {
@@ -34,7 +35,12 @@ void DoActionOnEnterMM::OnDisable() {
 }
 
 void DoActionOnEnterMM::OnEvent(const GameEvent& e) {
-    if (e.Is(events::SectionStart)) triggerdBy.clear();
+    if (e.Is(events::SectionStart)) {
+        triggerdBy.clear();
+        levelLost_ = false;
+    } else if (e.Is(events::GameOver) && e.HasValue("Player")) {
+        levelLost_ = true;
+    }
 }
 
 void DoActionOnEnterMM::OnTriggerEnter(Collider* other) {
@@ -47,7 +53,7 @@ void DoActionOnEnterMM::OnTriggerEnter(Collider* other) {
     }
     ThrowController* thrower = weapon->throwCtrl.Get();
     // A weapon that never came into a hand has nobody to move on.
-    if (!thrower) return;
+    if (!thrower || levelLost_) return;
     const std::string& name = thrower->gameObject()->name;
     if (std::find(triggerdBy.begin(), triggerdBy.end(), name) != triggerdBy.end()) return;
     triggerdBy.push_back(name);
@@ -65,7 +71,7 @@ void DoActionOnEnterMM::OnTriggerEnter(Collider* other) {
 
 Routine DoActionOnEnterMM::RaiseAfter(std::string throwerName, float seconds) {
     co_await Wait(seconds);
-    GameEvent::Trigger(TriggerEventName, throwerName);
+    if (!levelLost_) GameEvent::Trigger(TriggerEventName, throwerName);
 }
 
 }  // namespace isle

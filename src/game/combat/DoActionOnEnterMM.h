@@ -1,6 +1,8 @@
 #pragma once
 // A section's goal: the first weapon of each thrower to pass through it since the level started
-// moves that thrower on, one second later, through a game event naming it.
+// moves that thrower on, one second later, through a game event naming it. Once the player has lost
+// the level its goals count no more, as its enemies do not: a weapon still in the air moves nobody
+// on under the lost screen.
 
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ public:
 
 private:
     Routine RaiseAfter(std::string throwerName, float seconds);
+    bool levelLost_ = false;
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

@@ -340,10 +340,22 @@ void ThrowController::OnEvent(const GameEvent& e) {
         SetTrigger(VictoryAnim);
         notReady = true;
         wonLevel = true;
+    } else if (e.Is(events::SectionPrepare)) {
+        // The level card shows the level about to be played: a player who fell losing the last
+        // one is back on its feet under it, not lying there until play starts.
+        if (IsPlayer()) {
+            ResetTrigger(LoseAnim);
+            SetTrigger(IdleAnim);
+        }
     } else if (e.Is(events::GameOver)) {
         ShowArc(false);
         notReady = true;
-        if (IsPlayer()) SetTrigger(LoseAnim);
+        if (IsPlayer()) {
+            // A stand still asked for earlier and never taken would stand the beaten player up
+            // again at once.
+            ResetTrigger(IdleAnim);
+            SetTrigger(LoseAnim);
+        }
     } else if (e.Is(events::FEVERUPDATE)) {
         if (IsPlayer()) OnFeverUpdate();
     } else if (e.Is(events::SECTIONDONE)) {
@@ -372,11 +384,7 @@ void ThrowController::ResetForLevelStart() {
     hitScoreAI = 0;
     StartRoutine(CreateNewWeapon(true, kLevelStartArmDelay));
     ShowAIScore();
-    if (auto* gui = GUIManager::Instance()) {
-        auto* spawner = LevelSectionSpawner::Instance();
-        const int n = spawner ? static_cast<int>(spawner->CurrentLevelData.sectionEnviroments.size()) : 0;
-        gui->UpdateHealthBar(0, 0, static_cast<float>(n), ProgressBarID());
-    }
+    if (auto* gui = GUIManager::Instance()) gui->UpdateHealthBar(0, 0, ProgressBarMax(), ProgressBarID());
 }
 
 // --- scores and fever ---
@@ -426,11 +434,20 @@ void ThrowController::StartMove(Vec3 p) {
 void ThrowController::UpdateProgressBar() {
     auto* gui = GUIManager::Instance();
     auto* spawner = LevelSectionSpawner::Instance();
-    if (!gui || !spawner) return;
-    const auto& level = spawner->CurrentLevelData;
-    const int max = level.randomCreation ? level.numOfSections : static_cast<int>(level.sectionEnviroments.size());
+    if (!gui || !spawner || barShowsPoints) return;
     const int done = isAIController ? localSectionNum : spawner->CurSectionNum;
-    gui->UpdateHealthBar(static_cast<float>(done), 0, static_cast<float>(max), ProgressBarID());
+    gui->UpdateHealthBar(static_cast<float>(done), 0, ProgressBarMax(), ProgressBarID());
+}
+
+float ThrowController::ProgressBarMax() const {
+    auto* spawner = LevelSectionSpawner::Instance();
+    if (!spawner) return 0;
+    const auto& level = spawner->CurrentLevelData;
+    if (barShowsPoints) return static_cast<float>(level.PointsToSolve);
+    // A random level builds its count of islands, not every island it may draw from: the bar's
+    // full mark is the same from the level's start to its end.
+    return static_cast<float>(level.randomCreation ? level.numOfSections
+                                                   : static_cast<int>(level.sectionEnviroments.size()));
 }
 
 const std::string& ThrowController::ProgressBarID() const {

@@ -50,6 +50,9 @@ public:
     int hitScoreAI = 0;
     int feverProgress = 0;
     bool feverWeaponIsready = false;
+    // The bar fills with the score toward the level's points to solve (the game manager's), not
+    // with the sections: the race's player wins by clearing its island, not by moving on.
+    bool barShowsPoints = false;
 
     // --- state, read by the weapon, the goal trigger and tests ---
     bool isDragging = false;
@@ -114,6 +117,8 @@ public:
     // The bar this thrower's progress through the sections fills: its character's player
     // identifier ("Player1" for the player, a computer thrower's generated name).
     const std::string& ProgressBarID() const;
+    // The bar's full mark in this level: its sections, or the level's points to solve.
+    float ProgressBarMax() const;
 
 private:
     bool pressOnControl_ = false;  // the pointer went down on a button: not an aim

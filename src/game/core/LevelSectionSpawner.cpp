@@ -74,11 +74,9 @@ void LevelSectionSpawner::ResetThrowersBars() {
     if (!gui) return;
     // Every thrower starts the new build at the first island: its bar says so from the level card
     // on, not only once play starts.
-    const float sections = static_cast<float>(CurrentLevelData.randomCreation ? CurrentLevelData.numOfSections
-                                                  : static_cast<int>(CurrentLevelData.sectionEnviroments.size()));
     throwers_.clear();
     world().FindObjectsOfType<ThrowController>(throwers_);
-    for (ThrowController* t : throwers_) gui->UpdateHealthBar(0.f, 0.f, sections, t->ProgressBarID());
+    for (ThrowController* t : throwers_) gui->UpdateHealthBar(0.f, 0.f, t->ProgressBarMax(), t->ProgressBarID());
 }
 
 void LevelSectionSpawner::OnEvent(const GameEvent& e) {

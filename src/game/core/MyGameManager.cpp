@@ -1,5 +1,6 @@
 #include "game/core/MyGameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -100,8 +101,11 @@ void MyGameManager::ScoreUpdate() {
     gui->SetPlayerScore(std::to_string(ScorePlayer));
     int toSolve = 0;
     if (auto* spawner = LevelSectionSpawner::Instance()) toSolve = spawner->CurrentLevelData.PointsToSolve;
+    // A score past the points to solve (a bomb's three at the end) shows the bar full, not the
+    // last figure below the mark.
     if (!ScoreBarID.empty())
-        gui->UpdateHealthBar(static_cast<float>(ScorePlayer), 0.f, static_cast<float>(toSolve), ScoreBarID);
+        gui->UpdateHealthBar(static_cast<float>(std::min(ScorePlayer, toSolve)), 0.f, static_cast<float>(toSolve),
+                             ScoreBarID);
 }
 
 void MyGameManager::Rebuild(GameEventId finalEvent, bool withValue) {

@@ -24,8 +24,7 @@ public:
 
     // --- designer fields ---
     int TargetFrameRate = 9999;
-    // The bar the score fills toward the level's points to solve; empty: none. A race whose bars
-    // show each competitor's sections leaves the player's bar to them.
+    // The bar the score fills toward the level's points to solve; empty: none.
     std::string ScoreBarID = "Player1";
     int DeviceMinMem = 1024;
     bool SetCustomResolution = false;

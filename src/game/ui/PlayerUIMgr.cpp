@@ -4,6 +4,7 @@
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/CrownCntrl.h"
 #include "game/ui/RandomNameGenerator.h"
+#include "game/ui/TextFit.h"
 
 namespace isle {
 
@@ -14,7 +15,7 @@ void PlayerUIMgr::Start() {
     // One name everywhere the competitor is known, so the ranking's "CROWN" finds its crowns.
     if (auto* c = GetComponent<Character>()) c->PlayerID = playerName_;
     if (ProgressBar) ProgressBar->PlayerID = playerName_;
-    if (ProgressBarName) ProgressBarName->SetText(playerName_);
+    if (ProgressBarName) SetFittedText(*ProgressBarName, playerName_);
     for (auto& crown : Crowns)
         if (crown) crown->PlName = playerName_;
 }

@@ -35,7 +35,9 @@ void RankingManager::Fill() {
 }
 
 void RankingManager::OnEvent(const GameEvent& e) {
-    if (e.Is(events::SectionStart) || e.Is(events::CHECKPOS)) {
+    // A point moves the player's row where the score fills it: the order may change with it.
+    if (e.Is(events::SectionStart) || e.Is(events::CHECKPOS) || e.Is(events::PointUser) ||
+        e.Is(events::ThreePointUser)) {
         StartRoutine(CheckRanking());
     } else if (e.Is(events::ELEMINATE)) {
         if (e.EventValue) Eliminate(e.EventValue->view());

@@ -1,6 +1,7 @@
 #pragma once
-// Orders the competitors' progress bars by progress whenever positions may have changed, reorders
-// them on screen, names the leader with "CROWN" and tells the elimination countdown who is last.
+// Orders the competitors' progress bars by progress whenever positions may have changed (a level
+// start, a move, an elimination, a point scored), reorders them on screen, names the leader with
+// "CROWN" and tells the elimination countdown who is last.
 
 #include <string>
 #include <utility>
