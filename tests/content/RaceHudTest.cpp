@@ -21,6 +21,8 @@
 #include "game/combat/WeaponScript.h"
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
+#include "framework/ProgressBarWidget.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/KeepLabelOnScreen.h"
 #include "game/ui/TextFit.h"
 #include "support/SceneWorld.h"
@@ -70,6 +72,32 @@ TEST(RaceHud, EveryCompetitorsRowShowsItsFigureAndThePlayersMovesBeforeTheWin) {
     ASSERT_GT(score, 0);
     EXPECT_EQ(race.RowFigure("BarPlayer1")->text,
               std::to_string(std::min(score, b.CurrentLevelData.PointsToSolve)) + mark);
+}
+
+// The player only starts the race and watches: the opponents run it to the castle, and each one's
+// row counts the islands it has passed, by the name it is known by in the race.
+TEST(RaceHud, EachOpponentsRowCountsTheIslandsItHasPassed) {
+    Race race({.seed = 3});
+    race.w.StepSeconds(1);
+    race.TapWhenShown("PlayButton");
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("GameOver", "Player") > 0; }, 150));
+    const std::string islands = std::to_string(LevelSectionSpawner::Instance()->listSections.size());
+    std::vector<ThrowController*> throwers;
+    race.w->FindObjectsOfType(throwers);
+    int furthest = 0;
+    for (ThrowController* t : throwers) {
+        if (t->IsPlayer()) continue;
+        SCOPED_TRACE(t->ProgressBarID());
+        ProgressBarWidget* bar = nullptr;
+        for (auto& b : GUIManager::Instance()->HealthBars)
+            if (b && b->PlayerID == t->ProgressBarID()) bar = b.Get();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(race.Find("Name", bar->gameObject())->GetComponent<TextLabel>()->text, t->ProgressBarID());
+        EXPECT_EQ(race.Find("Numbers", bar->gameObject())->GetComponent<TextLabel>()->text,
+                  std::to_string(t->localSectionNum) + " / " + islands);
+        furthest = std::max(furthest, t->localSectionNum);
+    }
+    EXPECT_GT(furthest, 0);
 }
 
 // Every text of the display lies on the window; on a phone's window the display is laid out as it

@@ -222,6 +222,16 @@ void GUIManager::UpdateAmmoDisplays(bool magazineBased, int totalAmmo, int maxAm
     }
 }
 
+void GUIManager::RenameBar(ProgressBarWidget& bar, const std::string& playerID) {
+    if (bar.PlayerID == playerID) return;
+    auto figure = TxtProgrValues.extract(bar.PlayerID);
+    if (figure && !TxtProgrValues.contains(playerID)) {
+        figure.key() = playerID;
+        TxtProgrValues.insert(std::move(figure));
+    }
+    bar.PlayerID = playerID;
+}
+
 TextLabel* GUIManager::ProgressLabel(std::string_view playerID) const {
     auto it = TxtProgrValues.find(playerID);
     return it == TxtProgrValues.end() ? nullptr : it->second.Get();

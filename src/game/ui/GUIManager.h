@@ -93,6 +93,9 @@ public:
     int levelScore() const { return LevelScoreInt; }
     // The label found on the bar of that player at creation, or none.
     TextLabel* ProgressLabel(std::string_view playerID) const;
+    // A competitor known by a new name (a bot's drawn name): its bar answers to it, and the bar's
+    // label goes on showing the bar's figure.
+    void RenameBar(ProgressBarWidget& bar, const std::string& playerID);
 
 private:
     void FadePanel(GameObject* panel, bool state, float delay);

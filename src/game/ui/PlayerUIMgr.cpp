@@ -3,6 +3,7 @@
 #include "framework/Character.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/CrownCntrl.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/RandomNameGenerator.h"
 #include "game/ui/TextFit.h"
 
@@ -14,7 +15,11 @@ void PlayerUIMgr::Start() {
     NamePlayerTMP->SetText(playerName_);
     // One name everywhere the competitor is known, so the ranking's "CROWN" finds its crowns.
     if (auto* c = GetComponent<Character>()) c->PlayerID = playerName_;
-    if (ProgressBar) ProgressBar->PlayerID = playerName_;
+    if (ProgressBar) {
+        // The screens manager knows the bar's figure by the bar's name: it follows the new one.
+        if (GUIManager* gui = GUIManager::Instance()) gui->RenameBar(*ProgressBar, playerName_);
+        else ProgressBar->PlayerID = playerName_;
+    }
     if (ProgressBarName) SetFittedText(*ProgressBarName, playerName_);
     for (auto& crown : Crowns)
         if (crown) crown->PlName = playerName_;
