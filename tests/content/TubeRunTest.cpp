@@ -82,6 +82,8 @@ TEST(TubeRunContent, TapsStackTubesThatClearTheFirstWallAndAShortStackFallsAtIt)
             EXPECT_TRUE(model->GetComponent<RagdollScript>()->GotAimed);
             EXPECT_TRUE(s.StepUntil([&] { return TubeRun::Shown(s.w->Find("DeathScreen")); }, 4));
             EXPECT_EQ(s.w->Find("DeathScreen")->transform()->Find("Title")->GetComponent<TextLabel>()->text, "KNOCKED OUT!");
+            EXPECT_FALSE(s.w->FindObjectOfType<tuberun::RaceDirector>()->hint->activeSelf())
+                << "the display's tap hint shows through the lost screen";
             // And why, for a newcomer who has not read how walls work.
             EXPECT_EQ(s.w->Find("DeathScreen")->transform()->Find("Sub")->GetComponent<TextLabel>()->text,
                       "too few tubes under you for a wall or a gap");

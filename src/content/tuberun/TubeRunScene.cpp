@@ -93,6 +93,7 @@ void RaceDirector::OnEvent(const GameEvent& e) {
         if (cause_ == Cause::None && !decided_) cause_ = Cause::Beaten;
     } else if (e.Is(events::GameOver) && e.HasValue("Player")) {
         if (cause_ == Cause::None) cause_ = Cause::Knocked;
+        if (hint) hint->SetActive(false);  // it would show through the lost screen
         if (deathTitle)
             deathTitle->SetText(cause_ == Cause::Eliminated ? "ELIMINATED!" : cause_ == Cause::Beaten ? "BEATEN TO THE LINE!" : "KNOCKED OUT!");
         if (deathReason)
