@@ -121,7 +121,10 @@ bool ShouldStop(World& world, int64_t framesRun, const AppOptions& o) {
 
 // Escape leaves the game from the menu (and scenes without a pause screen); in a mode it pauses
 // and resumes, as a desktop player expects, instead of losing the level in play.
+// Escape in a text field is the field's: it ends the edit.
 bool EscapeQuits(World& world) {
+    const GuiSystem* gui = world.FindSystem<GuiSystem>();
+    if (gui && (gui->FocusedField() || gui->EscapeTaken())) return false;
     return world.input().GetKey(Key::Escape) && !world.FindObjectOfType<screens::PauseMenu>(true);
 }
 

@@ -138,12 +138,18 @@ void GuiSystem::OnUpdate(float, float) {
             }
         }
     }
+    if (!in.GetKey(Key::Escape)) escapeTaken_ = false;
     if (InputField* f = focused_.Get()) {
         if (!f->isFocused()) {
             focused_ = nullptr;
         } else if (in.GetKeyDown(Key::Return)) {
             focused_ = nullptr;
             f->EndEdit();
+        } else if (in.GetKeyDown(Key::Escape)) {
+            // Escape leaves the field as it was, and does nothing more (it does not leave the game).
+            focused_ = nullptr;
+            escapeTaken_ = true;
+            f->CancelEdit();
         } else {
             // Held keys repeat, so holding BackSpace clears a name and an arrow runs along it.
             for (int i = in.GetKeyPresses(Key::Backspace); i > 0; --i) f->Backspace();

@@ -43,6 +43,8 @@ public:
     // The input field being edited, or null; the window feeds typed text to it.
     InputField* FocusedField() const;
     void TypeText(std::string_view typed);
+    // Escape went to a field (it ended the edit) and is still held: it is no one else's.
+    bool EscapeTaken() const { return escapeTaken_; }
 
     void OnUpdate(float dt, float unscaledDt) override;
 
@@ -61,6 +63,7 @@ private:
     uint64_t nextOrder_ = 0;
     Ref<Component> pressed_;  // what the pointer went down on
     Ref<InputField> focused_;
+    bool escapeTaken_ = false;
     mutable std::vector<Canvas*> scratch_;
     std::vector<Button*> enabledButtons_;  // in enabling order
     std::vector<Button*> orderedButtons_;  // the same, in the world's order once mended

@@ -28,8 +28,19 @@ size_t CountChars(std::string_view s) { return Utf8Walk(s, s.size()).chars; }
 
 void InputField::Focus() {
     if (!interactable) return;
+    if (!focused_) before_ = text;
     focused_ = true;
     MoveCaretToEnd();
+}
+
+void InputField::CancelEdit() {
+    if (!focused_) return;
+    if (text != before_) {
+        text = before_;
+        onValueChanged.Invoke(text);
+    }
+    MoveCaretToEnd();
+    EndEdit();
 }
 
 void InputField::MoveCaret(int characters) {

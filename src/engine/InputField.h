@@ -37,6 +37,8 @@ public:
     void SetTextWithoutNotify(std::string t);
     // Ends the edit: unfocuses and runs onEndEdit with the text, if focused.
     void EndEdit();
+    // Ends the edit as Escape does: the text goes back to what it was when the edit began.
+    void CancelEdit();
 
 protected:
     void OnDisable() override;
@@ -44,6 +46,7 @@ protected:
 private:
     bool focused_ = false;
     int caret_ = 0;
+    std::string before_;  // the text when the edit began
 };
 
 }  // namespace isle

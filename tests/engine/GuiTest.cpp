@@ -386,6 +386,34 @@ TEST_F(GuiFixture, InputFieldEditsAtTheCaretAndHeldKeysRepeat) {
     }
 }
 
+// Escape in a field leaves it as it was before the edit, and is the field's while it stays held
+// (the shell does not also take it as "leave the game").
+TEST_F(GuiFixture, EscapeInAFieldPutsTheTextBackAndIsTakenByTheField) {
+    auto* go = w.Create("Name", canvas->transform());
+    Place(go, {540, 1500}, {600, 120});
+    auto* field = go->AddComponent<InputField>();
+    field->SetTextWithoutNotify("Zed");
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](std::string t) { ended.push_back(t); });
+    auto& gui = w->GetSystem<GuiSystem>();
+    w.Tap({540, 1500});
+    gui.TypeText("dy");
+    EXPECT_EQ(field->text, "Zeddy");
+    w.Key(Key::Escape, true);
+    w.Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text, "Zed");
+    EXPECT_THAT(ended, ::testing::ElementsAre("Zed"));
+    w.Step(3);
+    EXPECT_TRUE(gui.EscapeTaken());
+    w.Key(Key::Escape, false);
+    w.Step();
+    EXPECT_FALSE(gui.EscapeTaken());
+    w.Key(Key::Escape, true);  // with no field in edit, Escape is not the GUI's
+    w.Step();
+    EXPECT_FALSE(gui.EscapeTaken());
+}
+
 // A frame that took seconds (the game stalled while a key was held) repeats a few times only.
 TEST(KeyRepeat, ALongFrameRepeatsAFewTimesNotForEveryIntervalItSpanned) {
     InputState in;
