@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/screens/WideWindowHud.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -27,6 +28,8 @@ class PauseMenu;
 
 namespace isle::throwrace {
 
+using screens::WideWindowHud;
+
 // The rules stop play without a screen when the player reaches the castle first with enemies still
 // standing (the level number stays): this panel offers the same level again.
 class FinishScreen : public Component, public EventListener<GameEvent> {
@@ -41,32 +44,6 @@ public:
 
 private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
-};
-
-// On a wide window (a desktop's) the display is laid out for a shorter column than the phone's, so
-// its letters read as large as on a phone, and the ranked list moves up beside the level bar, where
-// the wide window has room and the screens' titles do not come. A phone's window, or one too narrow
-// for the list beside the bar, keeps the phone's layout.
-class WideWindowHud : public Component {
-public:
-    Vec2 phoneReference{540, 1170};
-    Vec2 wideReference{540, 800};
-    float wideRoom = 1300;  // layout units across the window the wide layout needs
-    // What moves in the wide layout: the ranked list up to the right of the level bar, the boss
-    // panel up to its left, both clear of the figures and the screens' titles.
-    struct Move {
-        Ref<RectTransform> element;
-        Vec2 phoneAt{0, 0};
-        Vec2 wideAt{0, 0};
-    };
-    std::vector<Move> moves;
-
-    void Start() override { LateUpdate(); }
-    void LateUpdate() override;
-    bool Wide() const { return wide_; }
-
-private:
-    bool wide_ = false;
 };
 
 // A competitor's bar in the race's ranked list: its name on it and the leader's crown beside it.

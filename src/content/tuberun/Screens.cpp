@@ -3,6 +3,7 @@
 #include "content/PlayerName.h"
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/WideWindowHud.h"
 #include "content/throwrace/Palette.h"
 #include "content/tuberun/TubeRunScene.h"
 #include "engine/Button.h"
@@ -97,6 +98,8 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
 
     // --- heads-up display ---
     GameObject* hud = HudCanvas(gui);
+    // A desktop's window reads the ranking and the clock at the phone's letter sizes.
+    hud->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
     // Hidden under the start screen until play begins.
     hud->SetActive(false);
 
