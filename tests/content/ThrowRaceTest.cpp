@@ -61,6 +61,12 @@ struct Race : test::SceneWorld {
     explicit Race(test::TestWorldOptions o = {}) : SceneWorld(throwrace::kSceneName, std::move(o)) {}
     ThrowController& Player() { return *w->FindWithTag("Player")->GetComponent<ThrowController>(); }
     LevelSectionSpawner& Builder() { return *LevelSectionSpawner::Instance(); }
+    std::string LabelUnder(const char* panel, const char* label) {
+        Transform* t = w->Find(panel)->transform()->Find(label);
+        return t ? t->gameObject()->GetComponent<TextLabel>()->text : std::string("(none)");
+    }
+    std::string DeathTitle() { return LabelUnder("DeathScreen", "Title"); }
+    std::string DeathReason() { return LabelUnder("DeathScreen", "Sub"); }
 };
 
 TEST(ThrowRaceContent, EveryIslandHasTheLayoutTheBuilderAndTheThrowersRelyOn) {
@@ -456,6 +462,8 @@ TEST(ThrowRaceContent, AnIdlePlayerNeverWinsALevelAndLosesItToAnOpponentReaching
         EXPECT_EQ(race.w.events().Count("GameOver", "Player"), 1);
         EXPECT_GE(race.w.events().Count("LASTHOLE", "Opponent"), 1) << "an opponent reached the castle";
         EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), c.index) << "the level number stays";
+        EXPECT_EQ(race.DeathTitle(), "BEATEN TO IT!");
+        EXPECT_EQ(race.DeathReason(), "a rival reached the castle first");
     }
 }
 
@@ -618,6 +626,7 @@ struct BossRace {
         race->w.StepSeconds(1);
     }
     MenuController& Menu() { return *MenuController::Instance(); }
+    throwrace::BossCycle& Cycle() { return *race->w->FindObjectOfType<throwrace::BossCycle>(); }
     GuiHelper& Marks() { return *GuiHelper::Instance(); }
     Color MarkColour(Transform* row, int i) { return row->GetChild(i)->gameObject()->GetComponent<Image>()->color; }
 };
@@ -721,6 +730,17 @@ TEST(ThrowRaceBoss, ThreeThrowsThatHitNothingLoseTheBossLevel) {
     EXPECT_EQ(race.w.events().Count("GameOver", "Player"), 1);
     EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("DeathScreen")); }, 3)) << "no death screen";
     EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), 3);
+    EXPECT_EQ(race.DeathTitle(), "THREE MISSES!") << "nobody reached the castle";
+    EXPECT_EQ(race.DeathReason(), "three throws missed the boss");
+
+    // The retry's card names the same level; lost this time to a rival, the screen says so.
+    race.TapWhenShown("RetryButton");
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 5));
+    EXPECT_EQ(race.LabelUnder("LevelCard", "Title"), "LEVEL 4");
+    race.TapWhenShown("GoButton");
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("GameOver", "Player") == 2; }, 150));
+    EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("DeathScreen")); }, 3));
+    EXPECT_EQ(race.DeathTitle(), "BEATEN TO IT!");
 }
 
 TEST(ThrowRaceBoss, TheThirdWonLevelCallsTheBossAndTheNextLevelCardSaysSo) {
@@ -739,8 +759,13 @@ TEST(ThrowRaceBoss, TheThirdWonLevelCallsTheBossAndTheNextLevelCardSaysSo) {
     // The won screen has the floor to itself; the call for the boss comes with the next level card.
     ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("ContinueButton")); }, 5));
     EXPECT_FALSE(banner->activeSelf() && CanvasGroup::EffectiveAlpha(banner) > 0.01f) << "over the won screen";
+    EXPECT_EQ(GUIManager::Instance()->LevelTxtFrom->text, "3") << "the won screen keeps the level just won";
     race.TapWhenShown("ContinueButton");
     ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 5));
+    // The card and the level strip behind it name the level about to be played from the first frame.
+    EXPECT_EQ(race.LabelUnder("LevelCard", "Title"), "LEVEL 4");
+    EXPECT_EQ(GUIManager::Instance()->LevelTxtFrom->text, "4");
+    EXPECT_EQ(GUIManager::Instance()->LevelTxtTo->text, "5");
     EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(banner); }, 2)) << "the level card calls the boss";
     race.TapWhenShown("GoButton");
     ASSERT_TRUE(race.StepUntil([&] { return !banner->activeSelf(); }, 2)) << "the banner stays over play";
@@ -774,10 +799,54 @@ TEST(ThrowRaceBoss, HitsInQuickSuccessionShowAComboAndFeverStepsLightTheRow) {
     race.w.StepSeconds(1.5f);
     EXPECT_TRUE(shown().empty()) << "the label goes when its clip ends";
 
+    // A fresh run of quick hits: the newer label takes the older one's place.
+    race.w.StepSeconds(b.Cycle().comboWindow);
+    for (int hit = 1; hit <= 6; ++hit) {
+        GameEvent::Trigger("PointUser");
+        race.w.Step(4);
+        if (hit < 2) continue;
+        ASSERT_EQ(shown().size(), 1u) << "after hit " << hit;
+        EXPECT_EQ(shown()[0]->text, "COMBO x" + std::to_string(hit));
+    }
+    race.w.StepSeconds(1.5f);
+
     for (int i = 0; i < 2; ++i) GameEvent::Trigger("FEVERUPDATE");
     int lit = 0;
     for (const Ref<GameObject>& mark : b.Menu().feverProgress) lit += mark && mark->activeSelf();
     EXPECT_EQ(lit, 2);
+}
+// On a boss level the combo labels float up over the islands, never over the boss's name, lives or
+// misses, on a phone and in a desktop window.
+TEST(ThrowRaceBoss, ComboLabelsStayClearOfTheBossPanel) {
+    for (const Vec2 size : {Vec2{540, 1170}, Vec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        BossRace b(3);
+        Race& race = *b.race;
+        Screen::SetResolution(int(size.x), int(size.y), FullScreenMode::Windowed);
+        race.TapWhenShown("PlayButton");
+        GameObject* panel = b.Menu().BossCanvas.Get();
+        ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(panel); }, 2));
+        const Rect boss = panel->GetComponent<RectTransform>()->ScreenRect();
+        Transform* box = b.Menu().ComboBoxPanel->transform();
+        auto stepAndLook = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                race.w.Step();
+                for (Transform* c : box->Children()) {
+                    if (!c->gameObject()->activeSelf()) continue;
+                    const Rect label = c->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+                    EXPECT_TRUE(label.yMax() < boss.yMin() || label.yMin() > boss.yMax())
+                        << "label at " << label.y << ".." << label.yMax() << ", boss panel at " << boss.y << ".."
+                        << boss.yMax();
+                }
+            }
+        };
+        // Quick hits, each label cut short by the next, then the last one floating to its end.
+        for (int hit = 0; hit < 12; ++hit) {
+            GameEvent::Trigger("PointUser");
+            stepAndLook(8);
+        }
+        stepAndLook(60);
+    }
 }
 }  // namespace
 }  // namespace isle

@@ -577,7 +577,8 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
     GameObject* missed = MarkRow(*misses, "MissMarks", {0, 0.5f}, {160, 0}, 3, 22, 8, Color(1, 1, 1, 0.35f));
 
     // Combo labels float up from the middle of the screen; the fever row sits under the gauge.
-    GameObject* comboBox = Element(hud, "ComboBox", {0.5f, 0.5f}, {0, 80}, {10, 10});
+    // They start low enough that one floated up and grown stays under the boss panel.
+    GameObject* comboBox = Element(hud, "ComboBox", {0.5f, 0.5f}, {0, -50}, {10, 10});
     GameObject* feverRow = Element(hud, "FeverRow", {1, 1}, {-52, -290}, {90, 14});
     std::vector<Ref<GameObject>> feverMarks;
     for (int i = 0; i < 5; ++i) {
@@ -596,6 +597,7 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
         m.BossFillimg = Ref<Image>(fill);
         m.ComboBoxPanel = Ref<GameObject>(comboBox);
         m.prebafComboTxt = ComboPrefab();
+        m.comboSpreadY = 110;
         m.feverProgress = std::move(feverMarks);
     });
     out.marks = layer->AddComponent<GuiHelper>([&](GuiHelper& g) {

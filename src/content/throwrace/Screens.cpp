@@ -52,6 +52,33 @@ void FinishScreen::Hide() {
     });
 }
 
+namespace {
+constexpr const char* kBeatenTitle = "BEATEN TO IT!";
+constexpr const char* kBeatenReason = "a rival reached the castle first";
+}  // namespace
+
+void LossReason::Say(const char* titleText, const char* reasonText) {
+    decided_ = true;
+    if (title) title->text = titleText;
+    if (reason) reason->text = reasonText;
+}
+
+void LossReason::OnEvent(const GameEvent& e) {
+    if (e.Is(events::SectionStart)) {
+        Say(kBeatenTitle, kBeatenReason);
+        decided_ = false;
+    } else if (decided_) {
+        return;
+    } else if (e.Is(events::GameOver) && !e.EventValue) {
+        // The boss's third miss; the boss cycle answers it with the player's loss.
+        Say("THREE MISSES!", "three throws missed the boss");
+    } else if (e.Is(events::LASTHOLE) && !e.HasValue("Player")) {
+        Say(kBeatenTitle, kBeatenReason);
+    } else if (e.Is(events::SectionCompleted) && e.HasValue("Player")) {
+        decided_ = true;  // won: a late opponent or miss says nothing
+    }
+}
+
 using namespace screens;
 
 namespace {
@@ -147,14 +174,23 @@ Screens BuildScreens(GUIManager& gui) {
     look.titleColor = gold;
     look.lines = {{"Hint", "Press, drag to aim, release to throw", 200, 26, 60, 500}};
     s.startButton = AddStartScreen(*screens, gui, look).button;
-    s.levelButton = AddLevelCard(*screens, gui, "READY?").button;
+    // The card names the level it starts (the screens manager writes it), READY? under it.
+    FlowScreen card = AddLevelCard(*screens, gui, "LEVEL 1");
+    gui.LevelCardTxt = Ref<TextLabel>(card.title);
+    Label(*card.panel, "Ready", "READY?", {0.5f, 0.5f}, {0, 140}, {400, 60}, 44);
+    s.levelButton = card.button;
     FlowScreen won = AddWonScreen(*screens, gui, "LEVEL CLEARED!", 62);
     s.continueButton = won.button;
     // The coins the level brought, counted up once the screen is up.
     CoinIcon(*won.panel, {0.5f, 0.5f}, {-70, 40}, 60);
     s.wonCoins = Label(*won.panel, "RewardCoins", "+0", {0.5f, 0.5f}, {40, 40}, {160, 80}, 64, gold);
     s.wonCoins->alignment = TextAlignment::Left;
-    s.retryButton = AddDeathScreen(*screens, gui, "BEATEN TO IT!", 62).button;
+    FlowScreen death = AddDeathScreen(*screens, gui, kBeatenTitle, 62, kBeatenReason);
+    s.retryButton = death.button;
+    screens->AddComponent<LossReason>([&](LossReason& r) {
+        r.title = Ref<TextLabel>(death.title);
+        if (Transform* why = death.panel->transform()->Find("Sub")) r.reason = Ref<TextLabel>(why->GetComponent<TextLabel>());
+    });
     // At the left edge between the boss marks and the coin count.
     s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {34, -152}, 54).menu;
 

@@ -46,6 +46,22 @@ private:
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 
+// The death screen says why the level was lost: the third miss on a boss level, or a rival at the
+// castle first. The first of the two in a level decides; the next level starts undecided.
+class LossReason : public Component, public EventListener<GameEvent> {
+public:
+    Ref<TextLabel> title;
+    Ref<TextLabel> reason;
+
+    // Runs inside the bus's delivery; only writes the two labels.
+    void OnEvent(const GameEvent& e) override;
+
+private:
+    void Say(const char* titleText, const char* reasonText);
+    bool decided_ = false;
+    EventSubscription<GameEvent> events_{this};  // listens while enabled
+};
+
 // A competitor's bar in the race's ranked list: its name on it and the leader's crown beside it.
 struct RaceBar {
     ProgressBarWidget* bar = nullptr;

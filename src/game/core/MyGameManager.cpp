@@ -91,6 +91,8 @@ void MyGameManager::OnEvent(const GameEvent& e) {
         ReleaseUnusedMemory();
         StartRoutine(LevelPassed());
     } else if (e.Is(LevelSectionSpawner::SectionPrepare)) {
+        // The card names the level about to be played, the one just won is behind.
+        if (gui) gui->SetLevelName(std::to_string(CurLevelNum + 1), std::to_string(CurLevelNum + 2));
         if (gui) gui->SetLevelScreen(true, 0.5f);
     }
 }

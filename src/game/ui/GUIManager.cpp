@@ -241,6 +241,7 @@ void GUIManager::SetLevelName(std::string_view level, std::string_view levelTo) 
     SetLabel(LevelText, level);
     SetLabel(LevelTxtFrom, level);
     SetLabel(LevelTxtTo, levelTo);
+    if (LevelCardTxt) LevelCardTxt->text = "LEVEL " + std::string(level);
 }
 
 void GUIManager::SetPlayerScore(std::string_view score) {

@@ -42,6 +42,7 @@ public:
     Ref<TextLabel> LevelText;
     Ref<TextLabel> LevelTxtFrom;
     Ref<TextLabel> LevelTxtTo;
+    Ref<TextLabel> LevelCardTxt;  // the level card's "LEVEL n", n the level SetLevelName names
     Ref<TextLabel> coinsValue;
     Ref<GameObject> CanvasStartScreen;
     Ref<GameObject> CanvasWonScreen;

@@ -200,8 +200,11 @@ void MenuController::ShowCombo(const std::string& _text, int /*scoreEarned*/) {
     }
     // A label is cosmetic: it draws from its own sequence, never from the game's.
     RandomSource& random = EffectsRandom::Labels();
-    const int x = random.Range(-120, 120);
-    const int y = random.Range(-220, 220);
+    const int x = random.Range(-comboSpreadX, comboSpreadX);
+    const int y = random.Range(-comboSpreadY, comboSpreadY);
+    // One label at a time: the newer combo takes the older one's place instead of piling on it.
+    for (auto& c : comboLabels_)
+        if (c.object && c.object->activeSelf()) c.object->SetActive(false);
     ComboLabel& slot = *FreeComboLabel();
     GameObject* combo = slot.object.Get();
     Transform* t = combo->transform();

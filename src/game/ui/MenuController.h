@@ -47,6 +47,9 @@ public:
     Ref<CanvasGroup> LoadingCanvGrp;
     Ref<GameObject> ComboBoxPanel;
     PrefabRef prebafComboTxt;  // a text label, optionally with an animator
+    // How far from the combo box's middle a label may start, each way (whole units).
+    int comboSpreadX = 120;
+    int comboSpreadY = 220;
     std::vector<Ref<GameObject>> feverProgress;
     Ref<GameObject> RewardPanel;
     Ref<CanvasGroup> RewardPanelCanvasGrp;

@@ -238,25 +238,27 @@ TEST(MenuController, ComboLabelKeepsTheTemplateTextWhenGivenNoneAndGoesAway) {
     }
 }
 
-TEST(MenuController, ABurstOfCombosShowsOneLabelEachAndMakesNoMoreOnceTheyAreGone) {
+TEST(MenuController, ABurstOfCombosShowsOneLabelAtATimeTheNewestAndMakesNoMore) {
     MenuScene s;
     s.menu->ComboBoxPanel = s.w.Create("ComboBox");
     s.menu->prebafComboTxt = MakePrefab("Combo", [](GameObject& root) { root.AddComponent<TextLabel>(); });
     Transform* box = s.menu->ComboBoxPanel->transform();
     auto shown = [&] {
-        int n = 0;
-        for (Transform* c : box->Children()) n += c->gameObject()->activeSelf();
-        return n;
+        std::vector<std::string> on;
+        for (Transform* c : box->Children())
+            if (c->gameObject()->activeSelf()) on.push_back(c->gameObject()->GetComponent<TextLabel>()->text);
+        return on;
     };
     for (int burst = 0; burst < 3; ++burst) {
         for (int i = 0; i < 3; ++i) {
             s.menu->ShowCombo("COMBO x" + std::to_string(i + 2), 1);
             s.w.Step();
+            // One at a time: the newer label takes the older one's place rather than piling on it.
+            EXPECT_EQ(shown(), std::vector<std::string>{"COMBO x" + std::to_string(i + 2)});
         }
-        EXPECT_EQ(shown(), 3);
-        EXPECT_EQ(box->ChildCount(), 3);  // the same three labels every burst
+        EXPECT_EQ(box->ChildCount(), 1);  // the same label every combo and every burst
         s.w.StepSeconds(0.6f);
-        EXPECT_EQ(shown(), 0);
+        EXPECT_TRUE(shown().empty());
     }
 }
 
