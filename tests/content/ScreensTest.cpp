@@ -39,6 +39,9 @@ namespace {
 
 const char* const kModes[] = {throwrace::kSceneName, tuberun::kSceneName, bombdrive::kSceneName, crowdrun::kSceneName};
 
+// The screens a mode shows over play, in the order a level meets them.
+enum class Up { Start, Card, Won, Death, Pause };
+
 struct Mode : test::SceneWorld {
     explicit Mode(std::string_view scene) : SceneWorld(scene) {}
 
@@ -59,6 +62,20 @@ struct Mode : test::SceneWorld {
         TapWhenShown("PlayButton");
         ASSERT_EQ(w.events().Count("SectionStart"), 1);
         ASSERT_TRUE(StepUntil([&] { return Shown(Find("PauseButton")); }, 2)) << "the display never came up";
+    }
+    // Brings the screen up (playing first, but for the start screen) and gives its panel.
+    GameObject* BringUp(Up up) {
+        GUIManager* gui = GUIManager::Instance();
+        if (up == Up::Start) return gui->CanvasStartScreen.Get();
+        Play();
+        switch (up) {
+            case Up::Card: gui->SetLevelScreen(true, 0); return gui->CanvasLevelScreen.Get();
+            case Up::Won: gui->SetWonScreen(true); return gui->CanvasWonScreen.Get();
+            case Up::Death: gui->SetDeathScreen(true, 0); return gui->DeathScreen.Get();
+            case Up::Pause: Tap(Find("PauseButton")); return gui->PauseScreen.Get();
+            case Up::Start: break;
+        }
+        return nullptr;
     }
 };
 
@@ -125,21 +142,11 @@ TEST(ModeScreens, TheDisplayShowsTheLevelAboutToBePlayedFromTheFirstFrame) {
 // MENU on each screen of the level flow: one request for the menu, and the level neither starts
 // nor moves on.
 TEST(ModeScreens, MenuOnEveryScreenAsksForTheMenuAndStartsNothing) {
-    enum class Up { Start, Card, Won, Death, Pause };
     for (const char* scene : kModes) {
         for (Up up : {Up::Start, Up::Card, Up::Won, Up::Death, Up::Pause}) {
             SCOPED_TRACE(std::string(scene) + " screen " + std::to_string(static_cast<int>(up)));
             Mode m(scene);
-            GUIManager* gui = GUIManager::Instance();
-            GameObject* panel = gui->CanvasStartScreen.Get();
-            if (up != Up::Start) m.Play();
-            switch (up) {
-                case Up::Start: break;
-                case Up::Card: gui->SetLevelScreen(true, 0); panel = gui->CanvasLevelScreen.Get(); break;
-                case Up::Won: gui->SetWonScreen(true); panel = gui->CanvasWonScreen.Get(); break;
-                case Up::Death: gui->SetDeathScreen(true, 0); panel = gui->DeathScreen.Get(); break;
-                case Up::Pause: m.Tap(m.Find("PauseButton")); panel = gui->PauseScreen.Get(); break;
-            }
+            GameObject* panel = m.BringUp(up);
             m.w.events().Clear();
             m.SceneRequests();
             m.TapWhenShown("MenuButton", panel);
@@ -298,7 +305,6 @@ TEST(ModeScreens, MenuAndPauseButtonsLeaveTheModesOwnControlsFree) {
 // and buttons nor the display showing through the panel (level box, score board, ranking, pause
 // button), however crowded each mode's display is.
 TEST(ModeScreens, MenuCoversNothingItsScreenShows) {
-    enum class Up { Start, Card, Won, Death, Pause };
     for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}}) {
         for (const char* scene : kModes) {
             for (Up up : {Up::Start, Up::Card, Up::Won, Up::Death, Up::Pause}) {
@@ -306,16 +312,7 @@ TEST(ModeScreens, MenuCoversNothingItsScreenShows) {
                              std::to_string(static_cast<int>(up)));
                 Mode m(scene);
                 m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
-                GUIManager* gui = GUIManager::Instance();
-                GameObject* panel = gui->CanvasStartScreen.Get();
-                if (up != Up::Start) m.Play();
-                switch (up) {
-                    case Up::Start: break;
-                    case Up::Card: gui->SetLevelScreen(true, 0); panel = gui->CanvasLevelScreen.Get(); break;
-                    case Up::Won: gui->SetWonScreen(true); panel = gui->CanvasWonScreen.Get(); break;
-                    case Up::Death: gui->SetDeathScreen(true, 0); panel = gui->DeathScreen.Get(); break;
-                    case Up::Pause: m.Tap(m.Find("PauseButton")); panel = gui->PauseScreen.Get(); break;
-                }
+                GameObject* panel = m.BringUp(up);
                 ASSERT_TRUE(m.StepUntil([&] { return test::SceneWorld::Shown(panel); }, 3));
                 m.w.Step(2);
                 GameObject* menu = m.Find("MenuButton", panel);
