@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/BuiltInScenes.h"
 #include "content/SceneNames.h"
+#include "content/SceneRegistry.h"
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "content/screens/PauseScreen.h"
@@ -135,6 +137,52 @@ TEST(ModeScreens, TheDisplayShowsTheLevelAboutToBePlayedFromTheFirstFrame) {
         m.TapWhenShown("PlayButton");
         m.w.StepSeconds(1);
         EXPECT_EQ(levelShown(), first);
+        MyGameManager::CurLevelNum = 0;
+    }
+}
+
+// With every level of a mode won, its start screen counts them all, and the display and the level
+// card show the last level, the one played again, never a level past it.
+TEST(ModeScreens, WithEveryLevelWonTheScreensCountThemAllAndShowTheLastLevel) {
+    SceneRegistry scenes;
+    RegisterBuiltInScenes(scenes);
+    struct Case {
+        const char* scene;
+        const char* levelKey;
+    };
+    for (Case c : {Case{throwrace::kSceneName, MyGameManager::MaxPassedLevel_PPK}, Case{tuberun::kSceneName, tuberun::kLevelKey},
+                   Case{bombdrive::kSceneName, bombdrive::MaxPassedLevel_PPK}, Case{crowdrun::kSceneName, crowdrun::kLevelKey}}) {
+        SCOPED_TRACE(c.scene);
+        const int levels = scenes.Find(c.scene)->levels;
+        ASSERT_GT(levels, 1);
+        const std::string last = std::to_string(levels);
+        test::TempDir data;
+        {
+            test::TestWorld before({.dataDir = data.path()});
+            Settings::SetInt(c.levelKey, levels);
+            Settings::Save();
+        }
+        test::SceneWorld m(c.scene, {.dataDir = data.path()});
+        m.w.Step();
+        const GUIManager* gui = GUIManager::Instance();
+        ASSERT_TRUE(gui->LevelTxt);
+        EXPECT_EQ(gui->LevelTxt->text, last) << "levels passed";
+        auto expectLast = [&] {
+            for (const Ref<TextLabel>& l : {gui->LevelText, gui->LevelTxtFrom, gui->LevelTxtTo})
+                if (l) {
+                    EXPECT_EQ(l->text, last) << l->gameObject()->name;
+                }
+            // A card that names its level ("LEVEL n"; others just say READY?).
+            const std::string card = m.Find("Title", m.Find("LevelCard"))->GetComponent<TextLabel>()->text;
+            if (card.starts_with("LEVEL")) {
+                EXPECT_EQ(card, "LEVEL " + last);
+            }
+        };
+        expectLast();
+        m.TapWhenShown("PlayButton");
+        m.w.StepSeconds(1);
+        expectLast();
+        EXPECT_EQ(Settings::GetInt(c.levelKey, 0), levels) << "the store is left as it was";
         MyGameManager::CurLevelNum = 0;
     }
 }

@@ -26,6 +26,7 @@
 #include "engine/LineRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/TextLabel.h"
 #include "game/camera/SetColor.h"
 #include "game/combat/DoActionOnEnterMM.h"
@@ -226,6 +227,47 @@ TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecon
     next.w.Step();
     EXPECT_EQ(next.w->Find("LevelFrom")->GetComponent<TextLabel>()->text, "2");
     EXPECT_EQ(next.w->Find("LevelTo")->GetComponent<TextLabel>()->text, "3");
+}
+
+// The last level won is played again under its own number: the strip never names a level past it,
+// the card after the win names it again, and the next launch counts every level as passed.
+TEST(ThrowRaceContent, AfterTheLastLevelIsWonItIsPlayedAgainAndEveryLevelCountsAsPassed) {
+    const int last = static_cast<int>(throwrace::LevelTable().size());
+    const std::string lastText = std::to_string(last);
+    test::TempDir data;
+    auto strip = [] {
+        const GUIManager* gui = GUIManager::Instance();
+        return gui->LevelTxtFrom->text + " -> " + gui->LevelTxtTo->text + " (" + gui->LevelText->text + ")";
+    };
+    const std::string lastStrip = lastText + " -> " + lastText + " (" + lastText + ")";
+    {
+        test::TestWorld before({.dataDir = data.path()});
+        Settings::SetInt("MaxPassedLevel", last - 1);
+        Settings::Save();
+    }
+    {
+        Race race({.dataDir = data.path()});
+        race.w.Step();
+        EXPECT_EQ(race.LabelUnder("StartScreen", "LevelTxt"), std::to_string(last - 1));
+        EXPECT_EQ(strip(), lastStrip) << "there is no level after the last";
+        race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+        ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 90))
+            << "the last level was not won";
+        EXPECT_EQ(race.w.settings().GetInt("MaxPassedLevel"), last);
+        race.TapWhenShown("ContinueButton");
+        ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 5));
+        EXPECT_EQ(race.LabelUnder("LevelCard", "Title"), "LEVEL " + lastText);
+        EXPECT_EQ(strip(), lastStrip);
+        race.w.settings().Save();
+    }
+    Race next({.dataDir = data.path()});
+    next.w.Step();
+    EXPECT_EQ(next.LabelUnder("StartScreen", "LevelTxt"), lastText) << "every level was passed";
+    EXPECT_EQ(strip(), lastStrip);
+    next.TapWhenShown("PlayButton");
+    next.w.Step();
+    EXPECT_EQ(strip(), lastStrip);
+    MyGameManager::CurLevelNum = 0;
 }
 
 TEST(ThrowRaceContent, AWeakerAutoplayPlaysSlowerYetTheSameForASeedAndNeverMovesTheGamesNumbers) {

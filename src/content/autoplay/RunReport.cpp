@@ -26,7 +26,8 @@ void RunReport::OnEvent(const GameEvent& e) {
     }
     if (e.Is(events::SectionStart)) {
         levelOpen_ = true;
-        shownLevel_ = MyGameManager::CurLevelNum + 1;
+        const MyGameManager* gm = MyGameManager::Instance();
+        shownLevel_ = gm ? gm->LevelShown() : MyGameManager::CurLevelNum + 1;
         startedAt_ = Time::GameTime();
         return;
     }

@@ -10,6 +10,7 @@
 #include "content/bombdrive/Cars.h"
 #include "content/bombdrive/ComputerDriver.h"
 #include "content/bombdrive/DriveScreens.h"
+#include "content/bombdrive/Levels.h"
 #include "content/bombdrive/Look.h"
 #include "content/bombdrive/Rules.h"
 #include "content/LevelFlow.h"
@@ -105,7 +106,10 @@ void BuildBombDriveScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.levelKey = MaxPassedLevel_PPK; });
+    AddLevelFlowManagers(*managers, [](MyGameManager& m) {
+        m.levelKey = MaxPassedLevel_PPK;
+        m.levelCount = static_cast<int>(DriveLevels().size());
+    });
     managers->AddComponent<LevelManager>();
     auto* input = managers->AddComponent<InputManager>();
 

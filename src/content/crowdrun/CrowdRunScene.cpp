@@ -80,7 +80,10 @@ void BuildCrowdRunScene(World& world) {
 
     // --- managers ---
     GameObject* managers = world.CreateObject("GameManager");
-    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.levelKey = kLevelKey; });
+    AddLevelFlowManagers(*managers, [](MyGameManager& m) {
+        m.levelKey = kLevelKey;
+        m.levelCount = static_cast<int>(CrowdLevelTable().size());
+    });
     managers->AddComponent<LevelManager>();
 
     // --- one arena a level ---

@@ -261,7 +261,7 @@ void BuildThrowRaceScene(World& world) {
     // Every competitor's row fills toward its own way of ending the level: the opponents' with the
     // islands they pass on the way to the castle, the player's with its points toward clearing its
     // island (the score the game manager writes to "Player1").
-    AddLevelFlowManagers(*managers, {});
+    AddLevelFlowManagers(*managers, [](MyGameManager& m) { m.levelCount = static_cast<int>(LevelTable().size()); });
     managers->AddComponent<LevelManager>();
     auto* reward = managers->AddComponent<LevelCoinReward>();
     managers->AddComponent<WeaponMgr>([](WeaponMgr& w) { w.weaponTemplates = WeaponTemplates(); });

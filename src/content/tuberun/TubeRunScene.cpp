@@ -61,7 +61,7 @@ void RaceDirector::ApplyLevel() {
         if (timer->TimeTxtUI) timer->TimeTxtUI->SetText(TimeText(clock.startTime));
         if (timer->ProgressImg) timer->ProgressImg->SetFillAmount(0);
     }
-    if (levelTitle) levelTitle->SetText("LEVEL " + std::to_string(MyGameManager::CurLevelNum + 1));
+    if (levelTitle) levelTitle->SetText("LEVEL " + std::to_string(LevelIndex() + 1));
 }
 
 void RaceDirector::EndRounds() {
@@ -187,6 +187,7 @@ void BuildTubeRunScene(World& world) {
         [](MyGameManager& m) {
             m.levelKey = kLevelKey;
             m.finishWinsLevel = true;
+            m.levelCount = static_cast<int>(LevelTable().size());
         },
         false);
 

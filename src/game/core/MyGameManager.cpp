@@ -67,10 +67,8 @@ void MyGameManager::OnEvent(const GameEvent& e) {
         pressed = playerDead = isChecking = false;
         if (gui) gui->SetEnemyScore("0");
         ScorePlayer = 0;
-        if (gui) {
-            gui->SetPlayerScore("0");
-            gui->SetLevelName(std::to_string(CurLevelNum + 1), std::to_string(CurLevelNum + 2));
-        }
+        if (gui) gui->SetPlayerScore("0");
+        ShowLevelName();
         GameEvent::Trigger(events::BossScore);
     } else if (e.Is(events::ThreePointUser)) {
         ScorePlayer += 3;
@@ -92,9 +90,34 @@ void MyGameManager::OnEvent(const GameEvent& e) {
         StartRoutine(LevelPassed());
     } else if (e.Is(LevelSectionSpawner::SectionPrepare)) {
         // The card names the level about to be played, the one just won is behind.
-        if (gui) gui->SetLevelName(std::to_string(CurLevelNum + 1), std::to_string(CurLevelNum + 2));
+        ShowLevelName();
         if (gui) gui->SetLevelScreen(true, 0.5f);
     }
+}
+
+void MyGameManager::ShowLevelName() const {
+    if (GUIManager* gui = GUIManager::Instance())
+        gui->SetLevelName(std::to_string(LevelShown()), std::to_string(NextLevelShown()));
+}
+
+int MyGameManager::LevelShown() const {
+    int index = std::max(CurLevelNum, 0);
+    if (levelCount > 0) index = std::min(index, levelCount - 1);
+    return index + 1;
+}
+
+int MyGameManager::NextLevelShown() const {
+    return levelCount > 0 ? std::min(LevelShown() + 1, levelCount) : LevelShown() + 1;
+}
+
+int MyGameManager::LevelsPassed() const {
+    const int reached = std::max(CurLevelNum, 0);
+    if (levelCount <= 0) return reached;
+    if (reached >= levelCount) return levelCount;
+    // The level number is brought back to the last level once every level is won; the store still
+    // says they all were.
+    if (reached == levelCount - 1 && Settings::GetInt(levelKey, 0) >= levelCount) return levelCount;
+    return reached;
 }
 
 void MyGameManager::ScoreUpdate() {

@@ -38,6 +38,9 @@ public:
     // Whether the player's arrival first at the end wins the level. The race is won by clearing the
     // enemies and keeps its level on a first arrival; a race to a finish line has nothing else to win.
     bool finishWinsLevel = false;
+    // How many levels the mode has (its level table's rows): past the last one the last is played
+    // again, under its own number. 0: no table of its own, no end.
+    int levelCount = 0;
     Ref<FeedbackPlayer> LoadLevelFeedBack;
     Ref<FeedbackPlayer> LevelWonFeedBack;
 
@@ -55,6 +58,13 @@ public:
 
     bool EnemiesInCurSection() const;
 
+    // The level being played as the player counts it, from 1.
+    int LevelShown() const;
+    // The level that comes after it: the last one is followed by itself.
+    int NextLevelShown() const;
+    // How many levels the player has passed: every one while the last is played again after its win.
+    int LevelsPassed() const;
+
     int scorePlayer() const { return ScorePlayer; }
     int scoreEnemy() const { return ScoreEnemy; }
     bool isPlayerDead() const { return playerDead; }
@@ -67,6 +77,7 @@ public:
 
 private:
     void Rebuild(GameEventId finalEvent, bool withValue);
+    void ShowLevelName() const;
     void ScoreUpdate();
 
     int ScorePlayer = 0;

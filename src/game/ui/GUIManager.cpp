@@ -62,9 +62,14 @@ void GUIManager::Awake() {
 
 void GUIManager::Start() {
     if (HUDMainCanvas) HUDCVGrp = HUDMainCanvas->GetComponent<CanvasGroup>();
-    SetLabel(LevelTxt, std::to_string(MyGameManager::CurLevelNum));
-    // The level about to be played, already behind the start screen.
-    SetLevelName(std::to_string(MyGameManager::CurLevelNum + 1), std::to_string(MyGameManager::CurLevelNum + 2));
+    // The levels passed, and the level about to be played already behind the start screen.
+    if (const MyGameManager* gm = MyGameManager::Instance()) {
+        SetLabel(LevelTxt, std::to_string(gm->LevelsPassed()));
+        SetLevelName(std::to_string(gm->LevelShown()), std::to_string(gm->NextLevelShown()));
+    } else {
+        SetLabel(LevelTxt, std::to_string(MyGameManager::CurLevelNum));
+        SetLevelName(std::to_string(MyGameManager::CurLevelNum + 1), std::to_string(MyGameManager::CurLevelNum + 2));
+    }
     RefreshPoints();
     SetPauseScreen(false);
     SetDeathScreen(false, 0);
