@@ -10,6 +10,7 @@
 
 #include "content/autoplay/AutoPlayer.h"
 #include "content/throwrace/Islands.h"
+#include "content/throwrace/Levels.h"
 #include "content/throwrace/Screens.h"
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/Camera.h"
@@ -72,6 +73,74 @@ TEST(RaceHud, EveryCompetitorsRowShowsItsFigureAndThePlayersMovesBeforeTheWin) {
     ASSERT_GT(score, 0);
     EXPECT_EQ(race.RowFigure("BarPlayer1")->text,
               std::to_string(std::min(score, b.CurrentLevelData.PointsToSolve)) + mark);
+}
+
+// Before every level, on the start screen and on the card after a won or a lost level, the ranking
+// reads as a level starts: every row at 0 of its own mark, the rows in the start order (the
+// player's on top) and no crown yet, not the last level's figures or the lost attempt's order.
+TEST(RaceHud, EveryLevelsScreensShowTheRankingAsTheLevelStarts) {
+    Race race({.seed = 3});
+    const LevelSectionSpawner& b = *LevelSectionSpawner::Instance();
+    auto expectStartRanking = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<std::string> order;
+        for (Transform* row : race.Find("RaceBars")->transform()->Children())
+            if (row->gameObject()->activeSelf()) order.push_back(row->gameObject()->name);
+        EXPECT_EQ(order, std::vector<std::string>(std::begin(kRows), std::end(kRows)));
+        EXPECT_EQ(race.RowFigure("BarPlayer1")->text, "0 / " + std::to_string(b.CurrentLevelData.PointsToSolve));
+        for (size_t i = 1; i < std::size(kRows); ++i)
+            EXPECT_EQ(race.RowFigure(kRows[i])->text, "0 / " + std::to_string(b.listSections.size())) << kRows[i];
+        for (const char* row : kRows) EXPECT_FALSE(race.Find("Crown", race.Find(row))->activeSelf()) << row << " leads before the start";
+    };
+    race.w.Step();
+    expectStartRanking("the start screen's first frame");
+    race.w.StepSeconds(1);
+    expectStartRanking("the start screen");
+
+    // Lost: the player watches the opponents run to the castle, ahead of the player's row.
+    race.TapWhenShown("PlayButton");
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("GameOver", "Player") > 0; }, 150));
+    race.TapWhenShown("RetryButton");
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.Find("GoButton")); }, 5));
+    expectStartRanking("the retry's card");
+
+    // Won: the next level's card, after a level whose points filled the player's row.
+    race.TapWhenShown("GoButton");
+    GameObject* autoplayer = race.w->CreateObject("AutoPlayer");
+    autoplayer->AddComponent<autoplay::AutoPlayer>();
+    ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 60));
+    race.w->Destroy(autoplayer);
+    race.TapWhenShown("ContinueButton");
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.Find("GoButton")); }, 5));
+    expectStartRanking("the next level's card");
+    MyGameManager::CurLevelNum = 0;
+}
+
+// On every level the player's row asks for what wins it: the enemies of the first island, whichever
+// island a random level drew there, or the boss's lives on a boss level.
+TEST(RaceHud, ThePlayersMarkOnEveryLevelIsWhatClearingTheFirstIslandTakes) {
+    const auto& table = throwrace::LevelTable();
+    for (size_t level = 0; level < table.size(); ++level) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            if (!table[level].random && seed > 1) continue;  // a fixed layout is the same with every seed
+            SCOPED_TRACE("level " + std::to_string(level + 1) + " seed " + std::to_string(seed));
+            test::TempDir data;
+            {
+                SettingsStore stored(data.path());
+                stored.SetInt("MaxPassedLevel", static_cast<int>(level));
+                stored.Save();
+            }
+            Race race({.seed = seed, .dataDir = data.path()});
+            race.w.Step();
+            const LevelSectionSpawner& b = *LevelSectionSpawner::Instance();
+            const int mark = table[level].bossLives > 0 ? table[level].bossLives : b.EnemiesPerSecion.at(0);
+            EXPECT_EQ(race.RowFigure("BarPlayer1")->text, "0 / " + std::to_string(mark));
+            race.TapWhenShown("PlayButton");
+            race.w.Step();
+            EXPECT_EQ(race.RowFigure("BarPlayer1")->text, "0 / " + std::to_string(mark));
+        }
+    }
+    MyGameManager::CurLevelNum = 0;
 }
 
 // The player only starts the race and watches: the opponents run it to the castle, and each one's

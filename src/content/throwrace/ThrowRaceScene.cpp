@@ -13,6 +13,7 @@
 #include "content/throwrace/Islands.h"
 #include "content/throwrace/Levels.h"
 #include "content/throwrace/OpponentPace.h"
+#include "content/throwrace/PlayerMark.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Screens.h"
 #include "content/throwrace/Shapes.h"
@@ -302,6 +303,7 @@ void BuildThrowRaceScene(World& world) {
         for (const ColorSet& set : ColorSets()) b.SectionColors.push_back({set.fog, set.wall, set.ground});
     });
     builderGo->AddComponent<OpponentPace>();
+    builderGo->AddComponent<PlayerMark>();
 
     // --- aiming: the surface the cursor's ray meets, the cursor, its ground mark and the arc ---
     GameObject* cursorGo = world.CreateObject("TargetCursor");

@@ -5,7 +5,8 @@ namespace isle {
 void CrownCntrl::Start() { SetCrown(false); }
 
 void CrownCntrl::OnEvent(const GameEvent& e) {
-    if (e.Is(events::SectionStart)) SetCrown(false);
+    // Nobody leads a level before its first ranking, on its card neither.
+    if (e.Is(events::SectionStart) || e.Is(events::SectionPrepare)) SetCrown(false);
     else if (e.Is(events::CROWN)) SetCrown(e.HasValue(PlName));
 }
 

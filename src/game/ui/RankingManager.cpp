@@ -42,13 +42,18 @@ void RankingManager::OnEvent(const GameEvent& e) {
     } else if (e.Is(events::ELEMINATE)) {
         if (e.EventValue) Eliminate(e.EventValue->view());
         StartRoutine(CheckRanking());
-    } else if (e.Is(events::SectionPrepare) && refillEachLevel) {
-        for (auto& bar : allProgressBars)
-            if (bar) {
-                bar->gameObject()->SetActive(true);
-                bar->UpdateBar(0, 0, 1);
-            }
-        Fill();
+    } else if (e.Is(events::SectionPrepare)) {
+        if (refillEachLevel) {
+            for (auto& bar : allProgressBars)
+                if (bar) {
+                    bar->gameObject()->SetActive(true);
+                    bar->UpdateBar(0, 0, 1);
+                }
+            Fill();
+        }
+        // The level card shows the rows in the order the level starts with (every bar is back at 0),
+        // not the order the last attempt ended in; the leader is named once play starts.
+        Rank();
     }
 }
 
@@ -60,6 +65,13 @@ void RankingManager::Eliminate(std::string_view id) {
 
 Routine RankingManager::CheckRanking() {
     co_await NextFrame();
+    Rank();
+    if (!sortedPlayer.empty()) GameEvent::Trigger(events::CROWN, sortedPlayer.front().first);
+    if (EliminateScript* elim = EliminateScript::Instance())
+        elim->lastPosPlayer = sortedPlayer.empty() ? std::string() : sortedPlayer.back().first;
+}
+
+void RankingManager::Rank() {
     // Highest progress first; equal progress keeps the listed order. An insertion sort is stable
     // and needs no buffer for the handful of competitors.
     sortedPlayer.clear();
@@ -69,12 +81,7 @@ Routine RankingManager::CheckRanking() {
         for (size_t j = i; j > 0 && sortedPlayer[j].second->BarProgress > sortedPlayer[j - 1].second->BarProgress; --j)
             std::swap(sortedPlayer[j], sortedPlayer[j - 1]);
     }
-    for (size_t i = 0; i < sortedPlayer.size(); ++i) {
-        sortedPlayer[i].second->transform()->SetSiblingIndex(static_cast<int>(i));
-        if (i == 0) GameEvent::Trigger(events::CROWN, sortedPlayer[i].first);
-    }
-    if (EliminateScript* elim = EliminateScript::Instance())
-        elim->lastPosPlayer = sortedPlayer.empty() ? std::string() : sortedPlayer.back().first;
+    for (size_t i = 0; i < sortedPlayer.size(); ++i) sortedPlayer[i].second->transform()->SetSiblingIndex(static_cast<int>(i));
 }
 
 }  // namespace isle

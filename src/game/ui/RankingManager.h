@@ -37,6 +37,8 @@ public:
 
 private:
     void Fill();
+    // Sorts the bars and lays them out in that order.
+    void Rank();
     void Eliminate(std::string_view id);
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
