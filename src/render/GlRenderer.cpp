@@ -38,6 +38,9 @@ namespace {
 
 // ---------------------------------------------------------------- [SECTION] shaders
 
+// Light and colour are worked out at the corners and blended across each face: the content is
+// flat-faced, so that is exact there, and it spares the rasteriser most of its work a pixel. Fog
+// stays a pixel's own, from its offset to the camera (exact at any triangle size).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -45,59 +48,60 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMat;
 uniform vec2 u_gradient;  // lowest local y, 1 / height
-out vec3 v_normal;
-out vec3 v_world;
-out float v_grad;
+uniform vec4 u_color;
+uniform vec4 u_topColor;
+uniform vec3 u_emission;
+uniform int u_twoTone;
+uniform int u_lit;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+out vec4 v_color;
+out vec3 v_toCamera;
 void main() {
     vec4 w = u_model * vec4(a_pos, 1.0);
-    v_world = w.xyz;
-    v_normal = u_normalMat * a_normal;
-    v_grad = clamp((a_pos.y - u_gradient.x) * u_gradient.y, 0.0, 1.0);
+    float grad = clamp((a_pos.y - u_gradient.x) * u_gradient.y, 0.0, 1.0);
+    vec4 base = u_twoTone == 1 ? mix(u_color, u_topColor, grad) : u_color;
+    vec3 c = base.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(u_normalMat * a_normal);
+        float diffuse = max(dot(n, -u_lightDir), 0.0);
+        float sky = 0.75 + 0.25 * n.y;
+        c = base.rgb * (u_ambient * 1.15 * sky + u_lightColor * diffuse * 0.72);
+    }
+    v_color = vec4(c + u_emission, base.a);
+    v_toCamera = w.xyz - u_cameraPos;
     gl_Position = u_viewProj * w;
 }
 )";
 
-// Shared by both programs: fog by distance from the camera.
-#define ISLE_FOG_GLSL                                                         \
-    "uniform int u_fogMode;\n"                                                \
-    "uniform vec3 u_fogColor;\n"                                              \
-    "uniform vec3 u_fogParams;\n"                                             \
-    "uniform vec3 u_cameraPos;\n"                                             \
-    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                   \
-    "    if (u_fogMode == 0) return c;\n"                                     \
-    "    float d = length(world - u_cameraPos);\n"                            \
-    "    float f;\n"                                                          \
-    "    if (u_fogMode == 1) f = (u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4);\n" \
-    "    else if (u_fogMode == 2) f = exp(-u_fogParams.x * d);\n"             \
-    "    else { float e = u_fogParams.x * d; f = exp(-e * e); }\n"            \
-    "    return mix(u_fogColor, c, clamp(f, 0.0, 1.0));\n"                    \
+// Fog by distance from the camera, one program a fog mode (ISLE_FOG 0 none, 1 linear, 2
+// exponential, 3 squared exponential), so no pixel pays for the modes the scene does not use.
+#define ISLE_FOG_GLSL                                                                       \
+    "uniform vec3 u_fogColor;\n"                                                            \
+    "uniform vec3 u_fogParams;\n"                                                           \
+    "vec3 ApplyFog(vec3 c, vec3 toCamera) {\n"                                              \
+    "#if ISLE_FOG == 0\n"                                                                   \
+    "    return c;\n"                                                                       \
+    "#else\n"                                                                               \
+    "#if ISLE_FOG == 1\n"                                                                   \
+    "    float f = (u_fogParams.z - length(toCamera)) / max(u_fogParams.z - u_fogParams.y, 1e-4);\n" \
+    "#elif ISLE_FOG == 2\n"                                                                 \
+    "    float f = exp(-u_fogParams.x * length(toCamera));\n"                               \
+    "#else\n"                                                                               \
+    "    float f = exp(-u_fogParams.x * u_fogParams.x * dot(toCamera, toCamera));\n"        \
+    "#endif\n"                                                                              \
+    "    return mix(u_fogColor, c, clamp(f, 0.0, 1.0));\n"                                  \
+    "#endif\n"                                                                              \
     "}\n"
 
-const char* kLitFragment = "#version 300 es\n"
-                           "precision highp float;\n"
-                           "in vec3 v_normal;\n"
-                           "in vec3 v_world;\n"
-                           "in float v_grad;\n"
-                           "uniform vec4 u_color;\n"
-                           "uniform vec4 u_topColor;\n"
-                           "uniform vec3 u_emission;\n"
-                           "uniform int u_twoTone;\n"
-                           "uniform int u_lit;\n"
-                           "uniform vec3 u_lightDir;\n"
-                           "uniform vec3 u_lightColor;\n"
-                           "uniform vec3 u_ambient;\n"
+const char* kLitFragment = "precision highp float;\n"
+                           "in vec4 v_color;\n"
+                           "in vec3 v_toCamera;\n"
                            "out vec4 o_color;\n" ISLE_FOG_GLSL
                            "void main() {\n"
-                           "    vec4 base = u_twoTone == 1 ? mix(u_color, u_topColor, v_grad) : u_color;\n"
-                           "    vec3 c = base.rgb;\n"
-                           "    if (u_lit == 1) {\n"
-                           "        vec3 n = normalize(v_normal);\n"
-                           "        float diffuse = max(dot(n, -u_lightDir), 0.0);\n"
-                           "        float sky = 0.75 + 0.25 * n.y;\n"
-                           "        c = base.rgb * (u_ambient * 1.15 * sky + u_lightColor * diffuse * 0.72);\n"
-                           "    }\n"
-                           "    c += u_emission;\n"
-                           "    o_color = vec4(ApplyFog(c, v_world), base.a);\n"
+                           "    o_color = vec4(ApplyFog(v_color.rgb, v_toCamera), v_color.a);\n"
                            "}\n";
 
 const char* kSpriteVertex = R"(#version 300 es
@@ -105,32 +109,37 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
 out vec2 v_uv;
 out vec4 v_color;
-out vec3 v_world;
+out vec3 v_toCamera;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_world = a_pos;
+    v_toCamera = a_pos - u_cameraPos;
     gl_Position = u_viewProj * vec4(a_pos, 1.0);
 }
 )";
 
 // Mode 0: alpha from the texture's red channel (glyphs; a white texel for solid shapes).
 // Mode 1: a soft round spot (particles).
-const char* kSpriteFragment = "#version 300 es\n"
-                              "precision highp float;\n"
+const char* kSpriteFragment = "precision highp float;\n"
                               "in vec2 v_uv;\n"
                               "in vec4 v_color;\n"
-                              "in vec3 v_world;\n"
+                              "in vec3 v_toCamera;\n"
                               "uniform sampler2D u_tex;\n"
                               "uniform int u_mode;\n"
                               "out vec4 o_color;\n" ISLE_FOG_GLSL
                               "void main() {\n"
                               "    float a = u_mode == 1 ? 1.0 - smoothstep(0.55, 1.0, length(v_uv * 2.0 - 1.0))\n"
                               "                          : texture(u_tex, v_uv).r;\n"
-                              "    o_color = vec4(ApplyFog(v_color.rgb, v_world), v_color.a * a);\n"
+                              "    o_color = vec4(ApplyFog(v_color.rgb, v_toCamera), v_color.a * a);\n"
                               "}\n";
+
+// The fragment source for one fog mode.
+std::string WithFog(const char* fragment, int fogMode) {
+    return "#version 300 es\n#define ISLE_FOG " + std::to_string(fogMode) + "\n" + fragment;
+}
 
 struct SpriteVertex {
     Vec3 pos;
@@ -157,14 +166,20 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
     Stats stats;
 
-    GLuint lit = 0, sprite = 0;
     struct LitUniforms {
         GLint model, viewProj, normalMat, gradient, color, topColor, emission, twoTone, lit, lightDir, lightColor,
-            ambient, fogMode, fogColor, fogParams, cameraPos;
-    } lu{};
+            ambient, fogColor, fogParams, cameraPos;
+    };
     struct SpriteUniforms {
-        GLint viewProj, tex, mode, fogMode, fogColor, fogParams, cameraPos;
-    } su{};
+        GLint viewProj, tex, mode, fogColor, fogParams, cameraPos;
+    };
+    // One of each a fog mode; lit/lu and sprite/su are the ones in use.
+    GLuint litPrograms[4] = {}, spritePrograms[4] = {};
+    LitUniforms litUniforms[4] = {};
+    SpriteUniforms spriteUniforms[4] = {};
+    GLuint lit = 0, sprite = 0;
+    LitUniforms lu{};
+    SpriteUniforms su{};
 
     GLuint whiteTexture = 0, fontTexture = 0;
     TextAtlas atlas;
@@ -215,7 +230,10 @@ struct GlRenderer::Impl {
     GpuMesh* Upload(const MeshRef& mesh);
     void PurgeFreedMeshes();
 
-    void SetFog(GLint modeLoc, GLint colorLoc, GLint paramsLoc, bool on);
+    int SceneFogMode() const;
+    void UseLit(int fogMode);
+    void UseSprite(int fogMode);
+    void SetFog(GLint colorLoc, GLint paramsLoc);
     void DrawCamera(Camera& cam);
     void DrawMesh(MeshRenderer& r, int subMesh, GpuMesh& gpu, const Mat4& model);
     void DrawEffects(Camera& cam, const Mat4& viewProj, const Vec3& camPos, const Vec3& camRight, const Vec3& camUp);
@@ -243,21 +261,28 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(1, &spriteVbo);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &fontTexture);
-    glDeleteProgram(lit);
-    glDeleteProgram(sprite);
+    for (GLuint p : litPrograms) glDeleteProgram(p);
+    for (GLuint p : spritePrograms) glDeleteProgram(p);
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
-    lit = gl::BuildProgram(kLitVertex, kLitFragment, error);
-    if (!lit) return false;
-    sprite = gl::BuildProgram(kSpriteVertex, kSpriteFragment, error);
-    if (!sprite) return false;
-    auto L = [&](const char* n) { return glGetUniformLocation(lit, n); };
-    lu = {L("u_model"),     L("u_viewProj"), L("u_normalMat"), L("u_gradient"), L("u_color"),    L("u_topColor"),
-          L("u_emission"),  L("u_twoTone"),  L("u_lit"),       L("u_lightDir"), L("u_lightColor"), L("u_ambient"),
-          L("u_fogMode"),   L("u_fogColor"), L("u_fogParams"), L("u_cameraPos")};
-    auto S = [&](const char* n) { return glGetUniformLocation(sprite, n); };
-    su = {S("u_viewProj"), S("u_tex"), S("u_mode"), S("u_fogMode"), S("u_fogColor"), S("u_fogParams"), S("u_cameraPos")};
+    for (int fog = 0; fog < 4; ++fog) {
+        GLuint l = gl::BuildProgram(kLitVertex, WithFog(kLitFragment, fog).c_str(), error);
+        if (!l) return false;
+        litPrograms[fog] = l;
+        GLuint sp = gl::BuildProgram(kSpriteVertex, WithFog(kSpriteFragment, fog).c_str(), error);
+        if (!sp) return false;
+        spritePrograms[fog] = sp;
+        auto L = [&](const char* n) { return glGetUniformLocation(l, n); };
+        litUniforms[fog] = {L("u_model"),    L("u_viewProj"), L("u_normalMat"),  L("u_gradient"), L("u_color"),
+                            L("u_topColor"), L("u_emission"), L("u_twoTone"),    L("u_lit"),      L("u_lightDir"),
+                            L("u_lightColor"), L("u_ambient"), L("u_fogColor"), L("u_fogParams"), L("u_cameraPos")};
+        auto S = [&](const char* n) { return glGetUniformLocation(sp, n); };
+        spriteUniforms[fog] = {S("u_viewProj"), S("u_tex"),       S("u_mode"),
+                               S("u_fogColor"), S("u_fogParams"), S("u_cameraPos")};
+    }
+    UseLit(0);
+    UseSprite(0);
 
     const uint8_t white = 255;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -432,14 +457,27 @@ void GlRenderer::Impl::Ribbon(const std::vector<Vec3>& pts, const Vec3& camPos, 
 
 // ---------------------------------------------------------------- [SECTION] world pass
 
-void GlRenderer::Impl::SetFog(GLint modeLoc, GLint colorLoc, GLint paramsLoc, bool on) {
+int GlRenderer::Impl::SceneFogMode() const {
     auto* display = world.FindSystem<DisplaySettings>();
-    if (!on || !display || !display->fog) {
-        glUniform1i(modeLoc, 0);
-        return;
-    }
-    int mode = display->fogMode == FogMode::Linear ? 1 : display->fogMode == FogMode::Exponential ? 2 : 3;
-    glUniform1i(modeLoc, mode);
+    if (!display || !display->fog) return 0;
+    return display->fogMode == FogMode::Linear ? 1 : display->fogMode == FogMode::Exponential ? 2 : 3;
+}
+
+void GlRenderer::Impl::UseLit(int fogMode) {
+    lit = litPrograms[fogMode];
+    lu = litUniforms[fogMode];
+    glUseProgram(lit);
+}
+
+void GlRenderer::Impl::UseSprite(int fogMode) {
+    sprite = spritePrograms[fogMode];
+    su = spriteUniforms[fogMode];
+    glUseProgram(sprite);
+}
+
+void GlRenderer::Impl::SetFog(GLint colorLoc, GLint paramsLoc) {
+    auto* display = world.FindSystem<DisplaySettings>();
+    if (!display) return;
     glUniform3f(colorLoc, display->fogColor.r, display->fogColor.g, display->fogColor.b);
     glUniform3f(paramsLoc, display->fogDensity, display->fogStartDistance, display->fogEndDistance);
 }
@@ -520,7 +558,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(lit);
+    const int fogMode = SceneFogMode();
+    UseLit(fogMode);
     glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     Vec3 light = math::Normalized(ds.lightDirection);
     if (light == Vec3(0)) light = {0, -1, 0};
@@ -528,7 +567,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
     glUniform3f(lu.lightColor, ds.lightColor.r, ds.lightColor.g, ds.lightColor.b);
     glUniform3f(lu.ambient, ds.ambientLight.r, ds.ambientLight.g, ds.ambientLight.b);
     glUniform3f(lu.cameraPos, camPos.x, camPos.y, camPos.z);
-    SetFog(lu.fogMode, lu.fogColor, lu.fogParams, true);
+    SetFog(lu.fogColor, lu.fogParams);
 
     // Solid surfaces nearest first, so the depth test spares the rasteriser what they hide; see-through
     // ones after them, farthest first, so they blend over what lies behind.
@@ -569,10 +608,10 @@ void GlRenderer::Impl::DrawCamera(Camera& cam) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(sprite);
+    UseSprite(fogMode);
     glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(su.cameraPos, camPos.x, camPos.y, camPos.z);
-    SetFog(su.fogMode, su.fogColor, su.fogParams, true);
+    SetFog(su.fogColor, su.fogParams);
     DrawEffects(cam, viewProj, camPos, camRight, camUp);
     DrawWorldLabels(cam, viewProj, camRight, camUp);
     glDepthMask(GL_TRUE);
@@ -735,10 +774,9 @@ void GlRenderer::Impl::DrawGui() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(sprite);
+    UseSprite(0);
     Mat4 ortho = glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
     glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1i(su.fogMode, 0);
     for (Canvas* canvas : canvases)
         if (ActiveAndEnabled(canvas)) WalkGui(canvas->gameObject());
     FlushSprites();
