@@ -110,6 +110,48 @@ TEST(ThrowRaceContent, EveryIslandHasTheLayoutTheBuilderAndTheThrowersRelyOn) {
     }
 }
 
+// The pose keeps each enemy's bones once found: a bone knocked out of place goes back, one taken
+// away leaves the rest swaying, one moved under another parent is left where it is until it is back.
+TEST(ThrowRaceContent, AStandingEnemySwaysAndEveryBoneThatIsStillItsOwnGoesBackToRest) {
+    test::TestWorld w;
+    GameObject* enemy = nullptr;
+    {
+        World::BuildScope scope(w.world());
+        enemy = w->Instantiate(*throwrace::EnemyPrefab());
+    }
+    Transform* root = enemy->transform();
+    auto bone = [&](const char* path) { return root->Find(path); };
+    Transform* hips = bone("Hips");
+    Transform* chest = bone("Hips/Chest");
+    Transform* armR = bone("Hips/Chest/ArmR");
+    ASSERT_TRUE(hips && chest && armR && bone("Hips/Chest/ArmL") && bone("Hips/LegL"));
+    const Vec3 hipsRest = hips->LocalPosition(), armRest = armR->LocalPosition();
+    w.Step(3);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool armPosed;  // the right arm is put back at rest by the pose
+    };
+    const Vec3 away{0.7f, -0.3f, 0.2f};
+    const Case cases[] = {
+        {"a knocked arm and hips", [&] { armR->SetLocalPosition(away); hips->SetLocalPosition(away); }, true},
+        {"the left arm destroyed", [&] { w->Destroy(bone("Hips/Chest/ArmL")->gameObject()); }, true},
+        {"the right arm moved under the root", [&] { armR->SetParent(root, false); armR->SetLocalPosition(away); }, false},
+        {"the right arm back under the chest", [&] { armR->SetParent(chest, false); armR->SetLocalPosition(away); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const Quat chestBefore = chest->LocalRotation();
+        w.Step(2);
+        EXPECT_NE(chest->LocalRotation(), chestBefore) << "the chest sways";
+        EXPECT_EQ(hips->LocalPosition(), hipsRest);
+        EXPECT_EQ(armR->LocalPosition(), c.armPosed ? armRest : away);
+    }
+    EXPECT_EQ(bone("Hips/Chest/ArmL"), nullptr);
+}
+
 TEST(ThrowRaceContent, LevelTableGrowsAndMixesFixedAndRandomLayouts) {
     const auto& table = throwrace::LevelTable();
     ASSERT_GE(table.size(), 12u);

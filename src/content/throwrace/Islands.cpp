@@ -1,7 +1,9 @@
 #include "content/throwrace/Islands.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,34 +104,59 @@ const AnimatorControllerRef& EnemyController() {
 }
 
 // Where each bone rests, relative to the bone above; the pose puts every bone back there, so an
-// enemy that fell stands up whole when its island comes back from the pool.
+// enemy that fell stands up whole when its island comes back from the pool. `above` is the index
+// of the bone above (-1: the enemy's root).
 struct BoneRest {
     const char* path;
     Vec3 position;
+    int above;
 };
 constexpr BoneRest kEnemyBones[] = {
-    {"Hips", {0, 1.0f, 0}},           {"Hips/Chest", {0, 0.45f, 0}},        {"Hips/Chest/Head", {0, 0.5f, 0}},
-    {"Hips/Chest/ArmL", {-0.38f, 0.22f, 0}}, {"Hips/Chest/ArmR", {0.38f, 0.22f, 0}},
-    {"Hips/LegL", {-0.14f, -0.12f, 0}},  {"Hips/LegR", {0.14f, -0.12f, 0}},
+    {"Hips", {0, 1.0f, 0}, -1},           {"Hips/Chest", {0, 0.45f, 0}, 0},        {"Hips/Chest/Head", {0, 0.5f, 0}, 1},
+    {"Hips/Chest/ArmL", {-0.38f, 0.22f, 0}, 1}, {"Hips/Chest/ArmR", {0.38f, 0.22f, 0}, 1},
+    {"Hips/LegL", {-0.14f, -0.12f, 0}, 0},  {"Hips/LegR", {0.14f, -0.12f, 0}, 0},
 };
+constexpr int kEnemyBoneCount = static_cast<int>(std::size(kEnemyBones));
+constexpr int kChest = 1, kArmL = 3, kArmR = 4;
 
-// A gentle sway while standing, a flinch when struck and still standing.
-void PoseEnemy(Animator& a, std::string_view state, float time) {
-    Transform* root = a.transform();
-    float sway = std::sin(time * 3.14159f) * 6.f;
-    float flinch = state == "Hit" ? (1.f - time / 0.4f) * -25.f : 0.f;
-    for (const BoneRest& b : kEnemyBones) {
-        Transform* t = root->Find(b.path);
-        if (!t) continue;
-        t->SetLocalPosition(b.position);
-        std::string_view path = b.path;
-        Vec3 euler{0, 0, 0};
-        if (path == "Hips/Chest") euler = {flinch, sway, 0};
-        else if (path == "Hips/Chest/ArmL") euler = {0, 0, -15.f - sway};
-        else if (path == "Hips/Chest/ArmR") euler = {0, 0, 15.f - sway};
-        t->SetLocalEulerAngles(euler);
+// A gentle sway while standing, a flinch when struck and still standing. Each enemy keeps its bones
+// once found by path; one that was destroyed or moved under another parent is looked up again.
+class EnemyPose {
+public:
+    void operator()(Animator& a, std::string_view state, float time) {
+        Transform* root = a.transform();
+        float sway = std::sin(time * 3.14159f) * 6.f;
+        float flinch = state == "Hit" ? (1.f - time / 0.4f) * -25.f : 0.f;
+        for (int i = 0; i < kEnemyBoneCount; ++i) {
+            Transform* t = Bone(root, i);
+            if (!t) continue;
+            // A bone already where it rests is left alone, so a still hips and legs keep their
+            // subtree's poses (and their bodies) as they were.
+            if (!Same(t->LocalPosition(), kEnemyBones[i].position)) t->SetLocalPosition(kEnemyBones[i].position);
+            if (i == kChest) t->SetLocalEulerAngles({flinch, sway, 0});
+            else if (i == kArmL) t->SetLocalEulerAngles({0, 0, -15.f - sway});
+            else if (i == kArmR) t->SetLocalEulerAngles({0, 0, 15.f - sway});
+            else if (!Same(t->LocalRotation(), kStill)) t->SetLocalRotation(kStill);
+        }
     }
-}
+
+private:
+    static constexpr Quat kStill{1, 0, 0, 0};  // what a turn of 0, 0, 0 gives, bit for bit
+
+    template <class V> static bool Same(const V& a, const V& b) { return std::memcmp(&a, &b, sizeof(V)) == 0; }
+
+    Transform* Bone(Transform* root, int i) {
+        Transform* t = bones_[i].Get();
+        const int above = kEnemyBones[i].above;
+        Transform* parent = above < 0 ? root : bones_[above].Get();
+        if (t && t->Parent() == parent && parent) return t;
+        t = root->Find(kEnemyBones[i].path);
+        bones_[i] = t;
+        return t;
+    }
+
+    Ref<Transform> bones_[kEnemyBoneCount];
+};
 
 // An enemy in the given clothes and skin; the boss is one, bigger.
 void BuildEnemyBody(GameObject& root, const MaterialRef& cloth, const MaterialRef& skin) {
@@ -170,7 +197,7 @@ void BuildEnemyBody(GameObject& root, const MaterialRef& cloth, const MaterialRe
     root.AddComponent<StandUpWhole>();
     auto* animator = root.AddComponent<Animator>([](Animator& a) {
         a.controller = EnemyController();
-        a.poseHook = PoseEnemy;
+        a.poseHook = EnemyPose();
     });
     FeedbackPlayer* hit = AddHitFeedback(root, torso->GetComponent<MeshRenderer>());
     auto* ragdoll = root.AddComponent<RagdollScript>([&](RagdollScript& r) {
