@@ -83,6 +83,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> spareObject;
     ShapeKey key;
     Vec3 builtScale{1, 1, 1};
+    uint32_t scaleSeen = 0;  // the pose version at which the scale was last found to be builtScale
     Vec3 lastPos{0, 0, 0};
     Quat lastRot{1, 0, 0, 0};
     Quiet quiet;       // as a body's, for a collider of its own

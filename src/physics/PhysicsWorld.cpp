@@ -540,6 +540,7 @@ struct PhysicsWorld::Impl {
         }
         rec->key = c->Key();
         rec->builtScale = scale;
+        rec->scaleSeen = 0;
         rec->trigger = c->isTrigger;
         rec->body = body;
         rec->separate = separate;
@@ -570,10 +571,16 @@ struct PhysicsWorld::Impl {
     }
 
     bool NeedsRebuild(const ColliderRecord* rec, BodyRecord* owner, const Vec3& scale) const {
+        return owner != rec->body || ShapeChanged(rec, owner) || ScaleChanged(rec, scale);
+    }
+    // The shape's own values, or how it takes part (trigger, a separate object), differ from what it was built with.
+    static bool ShapeChanged(const ColliderRecord* rec, BodyRecord* owner) {
         Collider* c = rec->owner;
         bool separate = owner && (c->isTrigger || c->IsConcave());
-        return !rec->shape || owner != rec->body || separate != rec->separate || c->isTrigger != rec->trigger ||
-               !(c->Key() == rec->key) || glm::any(glm::greaterThan(glm::abs(scale - rec->builtScale), Vec3(1e-5f)));
+        return !rec->shape || separate != rec->separate || c->isTrigger != rec->trigger || !(c->Key() == rec->key);
+    }
+    static bool ScaleChanged(const ColliderRecord* rec, const Vec3& scale) {
+        return glm::any(glm::greaterThan(glm::abs(scale - rec->builtScale), Vec3(1e-5f)));
     }
 
     void FlushTopology() {
@@ -608,11 +615,19 @@ struct PhysicsWorld::Impl {
     }
 
     // Edited shapes, scale changes and trigger switches rebuild at the next step.
+    // A collider whose pose was not worked out again since its scale was last found unchanged keeps
+    // that scale: only its own values are compared.
     void CheckShapes() {
         for (auto& c : colliders) {
             if (topologyDirty) return;
-            Vec3 scale = c->owner->transform()->LossyScale();
-            if (NeedsRebuild(c.get(), c->body, scale)) topologyDirty = true;
+            const Transform* t = c->owner->transform();
+            const uint32_t version = t->PoseVersion();
+            bool rebuild = ShapeChanged(c.get(), c->body);
+            if (!rebuild && version != c->scaleSeen) {
+                rebuild = ScaleChanged(c.get(), t->LossyScale());
+                if (!rebuild) c->scaleSeen = version;
+            }
+            if (rebuild) topologyDirty = true;
         }
     }
 

@@ -163,6 +163,38 @@ TEST(Queries, RaysFindCollidersWhereverTheyWereMoved) {
     }
 }
 
+// A shape is built again when its own values or its world scale change, at the next step, however
+// long it stood unmoved before; set again to what it was, it is the same shape.
+TEST(Queries, RaysFindAShapeAsItWasLastResizedOrScaled) {
+    EngineWorld w;
+    GameObject* stand = w.Create("Stand");
+    GameObject* wall = MakeBox(w, "Wall", {5, 0, 0}, {1, 1, 1}, Kind::Static);
+    wall->transform()->SetParent(stand->transform());
+    auto* box = wall->GetComponent<BoxCollider>();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float distance;  // along +x from x = 0
+    };
+    const Change changes[] = {
+        {"as built", [] {}, 4.5f},
+        {"the box made wider", [&] { box->size = {3, 1, 1}; }, 3.5f},
+        {"the wall scaled", [&] { wall->transform()->SetLocalScale({2, 1, 1}); }, 2.f},
+        {"the stand below it scaled", [&] { stand->transform()->SetLocalScale({0.5f, 1, 1}); }, 1.f},
+        {"the scale set again to what it is", [&] { wall->transform()->SetLocalScale({2, 1, 1}); }, 1.f},
+        {"the box back to its first size", [&] { box->size = {1, 1, 1}; }, 2.f},
+        {"the stand back to its first scale", [&] { stand->transform()->SetLocalScale({1, 1, 1}); }, 4.f},
+    };
+    for (const Change& c : changes) {
+        w.Step(10);  // long unmoved before the change
+        c.apply();
+        w.Step(3);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100)) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    }
+}
+
 TEST(Queries, BoundsFollowTheTransform) {
     EngineWorld w;
     GameObject* go = MakeBox(w, "Crate", {1, 2, 3}, {2, 4, 6}, Kind::Static);
