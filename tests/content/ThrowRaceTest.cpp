@@ -715,6 +715,23 @@ struct BossRace {
     Color MarkColour(Transform* row, int i) { return row->GetChild(i)->gameObject()->GetComponent<Image>()->color; }
 };
 
+// Under the boss marks the display says what they count toward, from the start screen on: the
+// level the next boss waits on, or that the boss waits on this one.
+TEST(ThrowRaceBoss, TheBossMarksSayWhichLevelTheBossWaitsOn) {
+    struct Case {
+        int levelIndex;
+        const char* says;
+    };
+    for (Case c : {Case{0, "boss: level 4"}, Case{2, "boss: level 4"}, Case{3, "boss: this level"}, Case{4, "boss: level 8"},
+                   Case{11, "boss: this level"}}) {
+        SCOPED_TRACE(c.levelIndex + 1);
+        BossRace b(c.levelIndex);
+        ASSERT_TRUE(b.Cycle().nextBoss);
+        EXPECT_EQ(b.Cycle().nextBoss->text, c.says);
+    }
+    MyGameManager::CurLevelNum = 0;
+}
+
 TEST(ThrowRaceBoss, TheBossLevelShowsTheBossAndBeatingItOpensTheChestOfCoins) {
     BossRace b(3);
     Race& race = *b.race;
@@ -850,6 +867,7 @@ TEST(ThrowRaceBoss, TheThirdWonLevelCallsTheBossAndTheNextLevelCardSaysSo) {
     EXPECT_EQ(race.LabelUnder("LevelCard", "Title"), "LEVEL 4");
     EXPECT_EQ(GUIManager::Instance()->LevelTxtFrom->text, "4");
     EXPECT_EQ(GUIManager::Instance()->LevelTxtTo->text, "5");
+    EXPECT_EQ(b.Cycle().nextBoss->text, "boss: this level");
     EXPECT_TRUE(race.StepUntil([&] { return Race::Shown(banner); }, 2)) << "the level card calls the boss";
     race.TapWhenShown("GoButton");
     ASSERT_TRUE(race.StepUntil([&] { return !banner->activeSelf(); }, 2)) << "the banner stays over play";

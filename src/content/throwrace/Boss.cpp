@@ -240,6 +240,21 @@ void ThrowWatch::End() {
 
 bool BossCycle::IsBossLevel(int levelIndex) { return PlanAt(levelIndex).bossLives > 0; }
 
+std::string BossCycle::NextBossText(int levelIndex) {
+    const int levels = static_cast<int>(LevelTable().size());
+    const int from = std::clamp(levelIndex, 0, levels - 1);
+    if (IsBossLevel(from)) return "boss: this level";
+    for (int i = from + 1; i < levels; ++i)
+        if (IsBossLevel(i)) return "boss: level " + std::to_string(i + 1);
+    return {};
+}
+
+void BossCycle::Start() { ShowNextBoss(); }
+
+void BossCycle::ShowNextBoss() {
+    if (nextBoss) nextBoss->text = NextBossText(MyGameManager::CurLevelNum);
+}
+
 void BossCycle::RestoreMarks(int won) {
     GuiHelper* g = marks.Get();
     if (!g || !g->panelCounts) return;
@@ -290,7 +305,9 @@ void BossCycle::OnEvent(const GameEvent& e) {
         // The level card before a boss level says who waits there.
         // (Not at the call itself: it comes with the won screen, which has its own announcement.)
         if (gui && IsBossLevel(MyGameManager::CurLevelNum)) gui->SetBossScreen(true);
+        ShowNextBoss();
     } else if (e.Is(events::SectionStart)) {
+        ShowNextBoss();
         if (gui && bossScreenHint && bossScreenHint->activeSelf()) gui->SetBossScreen(false);
         inPlay_ = true;
         levelScore_ = combo_ = 0;
@@ -551,6 +568,12 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
     TextLabel* caption = Label(*cycle, "Caption", "BOSS", {0, 0.5f}, {30, 0}, {60, 30}, 20, bossRed);
     caption->bold = true;
     GameObject* counts = MarkRow(*cycle, "Marks", {0, 0.5f}, {112, 0}, 3, 24, 8, Color::White());
+    // Under them, what they count toward, for a player who has not met a boss yet.
+    out.nextBoss = Label(*cycle, "NextBoss", "", {0, 0.5f}, {85, -28}, {170, 22}, 17);
+    out.nextBoss->alignment = TextAlignment::Left;
+    out.nextBoss->wordWrap = false;
+    out.nextBoss->outlineColor = Color(0, 0, 0, 0.6f);
+    out.nextBoss->outlineWidth = 1.5f;
 
     // The boss panel: the name over the lives, and the misses under them.
     // Under the competitors' bars.

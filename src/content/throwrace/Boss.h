@@ -18,6 +18,7 @@ class GUIManager;
 class GuiHelper;
 class MenuController;
 class RagdollScript;
+class TextLabel;
 class SwingWeapon;
 class WeaponScript;
 }  // namespace isle
@@ -104,22 +105,28 @@ public:
     Ref<GuiHelper> marks;
     Ref<MenuController> menu;
     Ref<GameObject> bossScreenHint;
+    // Beside the cycle's marks, what they count toward: the level the next boss waits on.
+    Ref<TextLabel> nextBoss;
     int chestCoins = 25;
     // Hits within this many seconds of each other make a combo.
     float comboWindow = 2.f;
 
     static bool IsBossLevel(int levelIndex);
+    // "boss: level 4", or "boss: this level" on a boss level; empty when no boss is ahead.
+    static std::string NextBossText(int levelIndex);
     bool bossLevel() const { return bossLevel_; }
     bool inPlay() const { return inPlay_; }
     // A throw of the player's that hit nothing.
     void ThrowMissed();
 
+    void Start() override;
     // Runs inside the bus's delivery; may raise "GameOver", "BossScore" and the coin notification.
     void OnEvent(const GameEvent& e) override;
     void Update() override;
 
 private:
     void RestoreMarks(int won);
+    void ShowNextBoss();
     void BeginBossFight();
     void EndFight();
 
@@ -142,6 +149,7 @@ void AddBossStage(GameObject& island, GameObject& boss);
 struct BossHud {
     MenuController* menu = nullptr;
     GuiHelper* marks = nullptr;
+    TextLabel* nextBoss = nullptr;
 };
 // The boss panel, the two mark rows, the combo labels and the fever row on the race's display, and
 // the boss screen's banner on the screens' canvas; fills `gui`'s boss screen.

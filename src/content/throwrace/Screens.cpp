@@ -127,7 +127,11 @@ Screens BuildScreens(GUIManager& gui) {
     gui.LevelTxtTo = Ref<TextLabel>(Label(*hud, "LevelTo", "2", {0.5f, 1}, {180, -60}, {60, 60}, 36));
     Fill(*gui.LevelTxtTo->gameObject(), Color(1, 1, 1, 0.35f));
     ProgressBarWidget* levelBar = Bar(*hud, "LevelBar", "Level", ui::LevelBar, {0, -60}, {280, 26}, true);
-    gui.LevelText = Ref<TextLabel>(Label(*hud, "LevelText", "1", {0.5f, 1}, {0, -100}, {200, 36}, 28));
+    // The level being played, said in words under the strip; the screens manager writes the number.
+    TextLabel* levelCaption = Label(*hud, "LevelCaption", "LEVEL", {0.5f, 1}, {-44, -100}, {110, 36}, 28);
+    levelCaption->alignment = TextAlignment::Right;
+    gui.LevelText = Ref<TextLabel>(Label(*hud, "LevelText", "1", {0.5f, 1}, {52, -100}, {60, 36}, 28));
+    gui.LevelText->alignment = TextAlignment::Left;
     // Every competitor's bar, its sections done of the level's, listed by the ranking with the
     // leader on top and the crown beside the leader's bar.
     GameObject* raceBars = Element(*hud, "RaceBars", {0.5f, 1}, {0, -136}, {280, 0});
@@ -191,8 +195,8 @@ Screens BuildScreens(GUIManager& gui) {
         r.title = Ref<TextLabel>(death.title);
         if (Transform* why = death.panel->transform()->Find("Sub")) r.reason = Ref<TextLabel>(why->GetComponent<TextLabel>());
     });
-    // At the left edge between the boss marks and the coin count.
-    s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {34, -152}, 54).menu;
+    // At the left edge between the boss marks (and what they count toward) and the coin count.
+    s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {34, -180}, 54).menu;
 
     GameObject* finish = Panel(*screens, "FinishScreen", Color(0.2f, 0.15f, 0.35f, 0.55f), false);
     Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, gold);

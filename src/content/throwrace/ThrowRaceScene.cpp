@@ -347,6 +347,7 @@ void BuildThrowRaceScene(World& world) {
                 wide->moves.push_back({Ref<RectTransform>(rect), rect->anchoredPosition, {-385, -62}});
     bossCycle->marks = Ref<GuiHelper>(bossHud.marks);
     bossCycle->menu = Ref<MenuController>(bossHud.menu);
+    bossCycle->nextBoss = Ref<TextLabel>(bossHud.nextBoss);
     bossCycle->bossScreenHint = gui->CanvasBossFight;
 
     // --- throwers ---
