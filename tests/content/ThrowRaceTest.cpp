@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/BuiltInScenes.h"
+#include "content/PlayerLook.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/autoplay/Skill.h"
 #include "content/throwrace/Boss.h"
@@ -24,7 +25,10 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/LineRenderer.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Camera.h"
 #include "engine/RectTransform.h"
+#include "engine/Ray.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/TextLabel.h"
@@ -269,6 +273,86 @@ TEST(ThrowRaceContent, AutoplayWinsTheFirstLevelAndTheNextLaunchStartsOnTheSecon
     next.w.Step();
     EXPECT_EQ(next.w->Find("LevelFrom")->GetComponent<TextLabel>()->text, "2");
     EXPECT_EQ(next.w->Find("LevelTo")->GetComponent<TextLabel>()->text, "3");
+}
+
+// Whatever look the player wears, the score over the player's head stands clear above the crown a
+// leader wears, on the screen as the race's camera shows it, as over a bare head.
+TEST(ThrowRaceContent, TheScoreOverThePlayerStandsClearOfTheCrownWithEveryLook) {
+    for (int look = 0; look < static_cast<int>(PlayerLooks().size()); ++look) {
+        SCOPED_TRACE(PlayerLooks()[look].name);
+        test::TempDir data;
+        {
+            test::TestWorld before({.dataDir = data.path()});
+            Settings::SetInt(PlayerLook_PPK, look);
+            Settings::Save();
+        }
+        Race race({.dataDir = data.path()});
+        race.TapWhenShown("PlayButton");
+        race.w.StepSeconds(1);
+        GameObject* player = race.w->FindWithTag("Player");
+        GameObject* scoreGo = race.Find("Score", player);
+        GameObject* crownGo = race.Find("Crown", player);
+        ASSERT_TRUE(scoreGo && crownGo);
+        Transform* score = scoreGo->transform();
+        Transform* crown = crownGo->transform();
+        EXPECT_TRUE(crown->gameObject()->activeSelf()) << "all at 0, the player leads";
+        const Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const Vec3 up = cam->transform()->Up();
+        const float half = score->gameObject()->GetComponent<TextLabel>()->fontSize / 100.f * 0.5f;
+        const float scoreBottom = cam->WorldToScreenPoint(score->Position() - up * half).y;
+        const Bounds b = crown->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();
+        float crownTop = -1e9f;
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 corner{c & 1 ? b.max().x : b.min().x, c & 2 ? b.max().y : b.min().y, c & 4 ? b.max().z : b.min().z};
+            crownTop = std::max(crownTop, cam->WorldToScreenPoint(corner).y);
+        }
+        EXPECT_GT(scoreBottom, crownTop) << "the crown covers the score";
+    }
+}
+
+// The sky view over a race level shows sea out to the window's edges however far it is zoomed out
+// and pushed, on a phone and on a desktop window: the world never ends in the picture.
+TEST(ThrowRaceContent, TheSkyViewNeverSeesTheEndOfTheSea) {
+    for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}}) {
+        for (int level : {0, static_cast<int>(throwrace::LevelTable().size()) - 1}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " level " + std::to_string(level + 1));
+            test::TempDir data;
+            {
+                SettingsStore stored(data.path());
+                stored.SetInt("MaxPassedLevel", level);
+                stored.Save();
+            }
+            Race race({.dataDir = data.path()});
+            race.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+            race.TapWhenShown("PlayButton");
+            ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.Find("PauseButton")); }, 2));
+            race.Tap(race.Find("PauseButton"));
+            race.Tap(race.Find("SkyViewButton"));
+            const Camera* cam = race.Find("SkyCamera")->GetComponent<Camera>();
+            const Bounds sea = race.Builder().CurrentLevelData.Enviroment->Find("Water")->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();
+            race.w->input().QueueWheel(-40);  // as far out as it goes
+            race.w.Step();
+            auto expectSeaEverywhere = [&](const char* pushed) {
+                for (Vec3 corner : {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(1, 1, 0)}) {
+                    const Ray r = cam->ViewportPointToRay(corner);
+                    ASSERT_LT(r.direction.y, 0) << pushed << ": the view looks over the horizon";
+                    const Vec3 p = r.GetPoint((sea.center.y - r.origin.y) / r.direction.y);
+                    EXPECT_TRUE(p.x > sea.min().x && p.x < sea.max().x && p.z > sea.min().z && p.z < sea.max().z)
+                        << pushed << ": the corner " << corner.x << "," << corner.y << " sees past the sea at " << p.x << ", " << p.z;
+                }
+            };
+            expectSeaEverywhere("framed");
+            for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down}) {
+                race.w.Key(key, true);
+                race.w.StepSeconds(4);
+                race.w.Key(key, false);
+                race.w.StepSeconds(0.5f);
+                expectSeaEverywhere(key == Key::Left ? "left" : key == Key::Right ? "right" : key == Key::Up ? "ahead" : "back");
+            }
+        }
+    }
+    MyGameManager::CurLevelNum = 0;
 }
 
 // The last level won is played again under its own number: the strip never names a level past it,

@@ -135,13 +135,18 @@ struct Environment {
     SetColor* water;
 };
 
+// How far the sea reaches beyond the islands on every side, in metres.
+constexpr float kSeaReach = 600.f;
+
 Environment BuildEnvironment(World& world, int index, const LevelPlan& plan) {
     const Palette& p = Palette::Get();
     Environment env;
     env.root = world.CreateObject("Environment" + std::to_string(index + 1));
     float length = island::Spacing * static_cast<float>(plan.SectionCount());
+    // The sea reaches far past the islands on every side: the sky view, zoomed all the way out and
+    // pushed to its limits on a wide window, still shows only sea around the level.
     GameObject* water = Shape(*env.root, "Water", Mesh::Plane(), p.water, {0, -0.8f, length * 0.5f - 20.f},
-                              {12.f, 1.f, length / 10.f + 10.f});
+                              {kSeaReach / 5.f, 1.f, (length + 2.f * kSeaReach) / 10.f});
     env.water = water->AddComponent<SetColor>([&](SetColor& s) { s.Color1 = p.water->color; });
 
     // The castle ends the row: the builder moves it behind the last island of a random layout.
@@ -209,7 +214,9 @@ GameObject* BuildThrower(World& world, int lane, const SharedAim& aim, const Rac
             u.Crowns = {Ref<CrownCntrl>(headCrown), Ref<CrownCntrl>(bar.crown)};
         });
     } else if (scoreLabel) {
-        *scoreLabel = WorldLabel(*parts.head->gameObject(), "Score", {0, 0.8f, 0}, "0", p.gold->color);
+        // Over the crown, which a hat has lifted: the crown shown over a leader never hides the score.
+        *scoreLabel = WorldLabel(*parts.head->gameObject(), "Score", crownModel->transform()->LocalPosition() + Vec3(0, 0.56f, 0),
+                                 "0", p.gold->color);
     }
 
     FeedbackPlayer* throwFb = AddSoundFeedback(root, sounds::Throw);
