@@ -20,6 +20,10 @@ std::string PlayerName(std::string_view fallback) {
 
 void ShowPlayerName(TextLabel& label, std::string_view fallback) { SetFittedText(label, PlayerName(fallback)); }
 
+void ShowPlayerName(TextLabel& label, std::string_view fallback, float fontSize, float smallest) {
+    SetFittedText(label, PlayerName(fallback), fontSize, smallest);
+}
+
 std::string PlayerNameFitting(std::string_view fallback, float width, float fontSize) {
     return FitText(PlayerName(fallback), width, fontSize);
 }

@@ -16,6 +16,8 @@ namespace isle {
 std::string PlayerName(std::string_view fallback);
 // Shows the player's name on a screen label, cut with "..." to the label's width.
 void ShowPlayerName(TextLabel& label, std::string_view fallback);
+// The same at `fontSize`, in smaller letters down to `smallest` of it before anything is cut.
+void ShowPlayerName(TextLabel& label, std::string_view fallback, float fontSize, float smallest);
 // The player's name cut to `width` at `fontSize` (for labels in the world).
 std::string PlayerNameFitting(std::string_view fallback, float width, float fontSize);
 

@@ -14,6 +14,7 @@
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/bombdrive/ComputerDriver.h"
 #include "content/bombdrive/DriveAutoPlayer.h"
+#include "content/bombdrive/DriveScreens.h"
 #include "content/bombdrive/Levels.h"
 #include "content/bombdrive/Rules.h"
 #include "content/autoplay/Skill.h"
@@ -27,6 +28,7 @@
 #include "game/enemies/ExlpodeMe.h"
 #include "game/core/MyGameManager.h"
 #include "game/enemies/MoveObstacle.h"
+#include "game/ui/TextFit.h"
 #include "game/ui/TimerWithProgress.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleCamera.h"
@@ -375,6 +377,51 @@ TEST(BombDrive, OnASplitScreenEachPersonsStickSitsInTheirOwnHalfAndDrivesTheirOw
         d.w.Release();
         d.w.Step();
         MyGameManager::CurLevelNum = 0;
+    }
+}
+
+// The player's name on the score board, alone and over the second person's on a split screen, on a
+// phone and on a desktop window: a name of ordinary length is whole, in smaller letters where it
+// needs them and inside its place; only a name too long even for half-size letters is cut.
+TEST(BombDrive, TheBoardShowsANameOfOrdinaryLengthWholeInSmallerLetters) {
+    struct Case {
+        const char* name;
+        bool whole;
+    };
+    for (const Case& c : {Case{"Ann", true}, Case{"Ann Lee", true}, Case{"Christopher", true},
+                          Case{"Annabelle Fitzgerald-Montgomery", false}}) {
+        test::TempDir data;
+        {
+            SettingsStore stored(data.path());
+            stored.SetString("CurPlayer", c.name);
+            stored.Save();
+        }
+        for (Vec2 size : {Vec2{540, 1170}, Vec2{1280, 720}}) {
+            for (int players : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << c.name << " " << size.x << "x" << size.y << " " << players << " players");
+                Drive d({.dataDir = data.path()});
+                d.w->GetSystem<DisplaySettings>().SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+                d.w.Step(3);
+                d.setup()->SetLocalPlayers(players);
+                d.w.Tap(d.w->Find("PlayButton")->GetComponent<RectTransform>()->ScreenRect().center());
+                d.w.StepSeconds(1);
+                const TextLabel& name = *d.setup()->locals[0].name;
+                const float own = players == 2 ? kSplitNameSize : kNameSize;
+                if (c.whole) {
+                    EXPECT_EQ(name.text, c.name);
+                } else {
+                    EXPECT_THAT(name.text, testing::EndsWith("..."));
+                    EXPECT_FLOAT_EQ(name.fontSize, own * kNameSmallest) << "cut only at the smallest letters";
+                }
+                EXPECT_LE(name.fontSize, own);
+                if (c.name == std::string("Ann")) {
+                    EXPECT_FLOAT_EQ(name.fontSize, own) << "a short name keeps its letters";
+                }
+                const auto frame = name.GetComponent<RectTransform>()->ComputeFrame();
+                EXPECT_LE(TextWidth(name.text, name.fontSize) * frame.scale.x, frame.rect.width + 0.5f) << "inside its place";
+                MyGameManager::CurLevelNum = 0;
+            }
+        }
     }
 }
 

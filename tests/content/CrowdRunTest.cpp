@@ -16,14 +16,20 @@
 #include "content/autoplay/RunReport.h"
 #include "content/crowdrun/CrowdAutoPlayer.h"
 #include "content/crowdrun/CrowdLevels.h"
+#include "content/crowdrun/CrowdPrefabs.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Screen.h"
 #include "engine/MeshRenderer.h"
 #include "engine/TextLabel.h"
 #include "engine/Settings.h"
+#include "framework/ProgressBarWidget.h"
 #include "game/enemies/AgentMove.h"
 #include "game/ui/BotCounter.h"
 #include "game/ui/EliminateScript.h"
+#include "game/ui/GUIManager.h"
 #include "navigation/NavigationWorld.h"
 #include "support/TestWorld.h"
 
@@ -365,6 +371,136 @@ TEST(CrowdRun, EachDropWakesABotMadeWithTheLevelThatLandsAndWalks) {
         EXPECT_TRUE(b->gameObject()->activeInHierarchy());
         EXPECT_TRUE(landing->landed()) << i;
         EXPECT_TRUE(b->enabled()) << i;
+    }
+}
+
+// The lost screen says why, as the player saw it go: the crowd gathered and then all taken, or
+// the smallest crowd when a round's countdown ran out (a crowd never gathered, or only partly
+// taken). Each retry starts undecided.
+TEST(CrowdRun, TheLostScreenSaysWhyTheLevelWasLost) {
+    struct Case {
+        int gathered, takenBack;
+        const char* reason;
+    };
+    CrowdRun run;
+    IntoPlay(run);
+    bool first = true;
+    for (const Case& c : {Case{3, 3, crowdrun::kTakenReason}, Case{0, 0, crowdrun::kSmallestReason},
+                          Case{4, 2, crowdrun::kSmallestReason}, Case{2, 2, crowdrun::kTakenReason}}) {
+        SCOPED_TRACE(testing::Message() << c.gathered << " gathered, " << c.takenBack << " taken back");
+        if (!first) {
+            // Retry through the lost screen and the level card, as the autoplayer taps them.
+            const int starts = run.w.events().Count("SectionStart");
+            crowdrun::AddCrowdAutoPlayer(run.w.world());
+            for (int f = 0; f < 900 && run.w.events().Count("SectionStart") == starts; ++f) run.w.Step();
+            ASSERT_EQ(run.w.events().Count("SectionStart"), starts + 1);
+            run.w->Destroy(run.w->FindObjectOfType<crowdrun::CrowdAutoPlayer>()->gameObject());
+            run.w.Step();
+        }
+        first = false;
+        auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+        GameObject* player = run.w->FindWithTag("Player");
+        GameObject* rival = setup->Rivals()[0].Get();
+        std::vector<AgentMove*> mine;
+        for (const Ref<AgentMove>& b : setup->Bots())
+            if (b && static_cast<int>(mine.size()) < c.gathered) {
+                b->JoinLeader(player->transform());
+                mine.push_back(b.Get());
+            }
+        run.w.Step();
+        for (int i = 0; i < c.takenBack; ++i) mine[static_cast<size_t>(i)]->JoinLeader(rival->transform());
+        run.w.Step();
+        const int left = player->GetComponent<BotCounter>()->numOfBots;
+        if (c.gathered == c.takenBack) {
+            ASSERT_EQ(left, 0);
+        } else {
+            ASSERT_GT(left, 0);
+        }
+        GameEvent::Trigger(events::ELEMINATE, "Player1");
+        GameObject* death = GUIManager::Instance()->DeathScreen.Get();
+        for (int f = 0; f < 60 * 5 && !(death->activeInHierarchy() && CanvasGroup::EffectiveAlpha(death) > 0.99f); ++f) run.w.Step();
+        ASSERT_TRUE(death->activeInHierarchy()) << "the level is lost";
+        EXPECT_EQ(death->transform()->Find("Title")->GetComponent<TextLabel>()->text, "ELIMINATED!");
+        EXPECT_EQ(death->transform()->Find("Sub")->GetComponent<TextLabel>()->text, c.reason);
+    }
+}
+
+// Every crowd's bots turn red: no rival wears that red or the colour of the player's leader,
+// whatever look the player chose in the menu, and no two rivals of the fullest level look alike.
+// Body, name and ranking bar wear the same colour.
+TEST(CrowdRun, NoRivalWearsTheCrowdsRedOrThePlayersColour) {
+    const int last = static_cast<int>(crowdrun::CrowdLevelTable().size()) - 1;
+    for (int look = 0; look < static_cast<int>(PlayerLooks().size()); ++look) {
+        SCOPED_TRACE(PlayerLooks()[look].name);
+        test::TestWorld w;
+        w.settings().SetInt(PlayerLook_PPK, look);
+        w.settings().SetInt(crowdrun::kLevelKey, last);
+        SceneRegistry registry;
+        RegisterBuiltInScenes(registry);
+        ASSERT_TRUE(registry.Build(crowdrun::kSceneName, w.world()));
+        w.Step(3);
+        auto bodyColour = [](GameObject* leader) {
+            return leader->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterials[0]->color;
+        };
+        const Color player = bodyColour(w->FindWithTag("Player"));
+        auto* setup = w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+        ASSERT_EQ(static_cast<int>(setup->Rivals().size()), crowdrun::kMaxRivals);
+        std::vector<Color> worn;
+        for (size_t i = 0; i < setup->Rivals().size(); ++i) {
+            GameObject* r = setup->Rivals()[i].Get();
+            SCOPED_TRACE(r->name);
+            const Color c = bodyColour(r);
+            EXPECT_FALSE(crowdrun::ColorsLookAlike(c, Color::Red())) << "the red of a crowd's bots";
+            EXPECT_FALSE(crowdrun::ColorsLookAlike(c, player)) << "the player's leader";
+            for (const Color& other : worn) EXPECT_FALSE(crowdrun::ColorsLookAlike(c, other)) << "another rival";
+            worn.push_back(c);
+            EXPECT_EQ(r->transform()->Find("Overhead/Name")->gameObject()->GetComponent<TextLabel>()->color, c);
+            ASSERT_LT(i, setup->rivalBars.size());
+            ProgressBarWidget* bar = setup->rivalBars[i].Get();
+            ASSERT_EQ(bar->PlayerID, r->name);
+            EXPECT_EQ(bar->transform()->Find("Fill")->gameObject()->GetComponent<Image>()->color, c);
+        }
+    }
+}
+
+// A rival's name over its head grows on a desktop's wide window as the display's letters do there,
+// so it reads about as large as on a phone, and still stands over the crown.
+TEST(CrowdRun, ARivalsNameOverItsHeadReadsOnAWideWindowAsOnAPhone) {
+    std::vector<float> phone;  // each rival's name, in pixels, on the phone
+    for (auto [width, height] : {std::pair{540, 1170}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        CrowdRun run;
+        run.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+        IntoPlay(run);
+        run.w.StepSeconds(3);  // the camera settles
+        const Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const Vec3 up = cam->transform()->Up();
+        auto* setup = run.w->FindObjectOfType<crowdrun::CrowdLevelSetup>();
+        for (size_t i = 0; i < setup->Rivals().size(); ++i) {
+            GameObject* r = setup->Rivals()[i].Get();
+            SCOPED_TRACE(r->name);
+            Transform* name = r->transform()->Find("Overhead/Name");
+            const float half = name->gameObject()->GetComponent<TextLabel>()->fontSize / 100.f * 0.5f;
+            const float low = cam->WorldToScreenPoint(name->Position() - up * half).y;
+            const float high = cam->WorldToScreenPoint(name->Position() + up * half).y;
+            const float pixels = high - low;
+            if (width < height) {
+                phone.push_back(pixels);
+                continue;
+            }
+            ASSERT_LT(i, phone.size());
+            // The display's letters there are the phone's at the wide layout's scale.
+            EXPECT_GE(pixels, 0.85f * phone[i] * static_cast<float>(height) / 800.f) << "as the display's letters";
+            const Bounds crown = r->transform()->Find("Overhead/Crown")->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();
+            float crownTop = -1e9f;
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 corner{c & 1 ? crown.max().x : crown.min().x, c & 2 ? crown.max().y : crown.min().y,
+                                  c & 4 ? crown.max().z : crown.min().z};
+                crownTop = std::max(crownTop, cam->WorldToScreenPoint(corner).y);
+            }
+            EXPECT_GT(low, crownTop) << "the name over the crown";
+        }
     }
 }
 

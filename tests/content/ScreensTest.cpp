@@ -12,6 +12,8 @@
 #include "content/SceneNames.h"
 #include "content/SceneRegistry.h"
 #include "content/bombdrive/BombDriveScene.h"
+#include "content/bombdrive/Rules.h"
+#include "content/crowdrun/CrowdLevels.h"
 #include "content/crowdrun/CrowdRules.h"
 #include "content/screens/PauseScreen.h"
 #include "content/throwrace/ThrowRaceScene.h"
@@ -33,6 +35,7 @@
 #include "game/camera/SkyCamera.h"
 #include "game/core/MyGameManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/TextFit.h"
 #include "physics/Collider.h"
 #include "support/SceneWorld.h"
 
@@ -309,6 +312,64 @@ bool Under(GameObject* go, GameObject* root) {
     for (Transform* t = go->transform(); t; t = t->Parent())
         if (t->gameObject() == root) return true;
     return false;
+}
+
+// The bomb drive's and the crowd run's displays in play read at the phone's letter sizes, as the
+// race's do (its own tests look at it): on a phone's window each is laid out as it always was; on
+// a desktop's window every text of it reads at 16 pixels or more. On both, each text lies whole on
+// the window and clear of every other one, the bomb drive's split screen for two people too, and
+// the crowd run's elimination panel once it is up.
+TEST(ModeScreens, TheDriveAndTheCrowdRunReadAtThePhonesLetterSizesOnEveryWindow) {
+    struct Case {
+        const char* scene;
+        int people = 1;
+    };
+    for (const Case& c : {Case{bombdrive::kSceneName}, Case{bombdrive::kSceneName, 2}, Case{crowdrun::kSceneName}}) {
+        for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}, {1920, 1080}}) {
+            SCOPED_TRACE(std::string(c.scene) + " for " + std::to_string(c.people) + ", " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            Mode m(c.scene);
+            m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+            m.w.Step();
+            if (c.people == 2) m.w->FindObjectOfType<bombdrive::DriveLevelSetup>()->SetLocalPlayers(2);
+            m.Play();
+            // Into the first round's countdown, the crowd run's elimination panel up.
+            m.w.StepSeconds(static_cast<float>(crowdrun::kPartSeconds) + 1.5f);
+            GameObject* hud = m.Hud();
+            auto frameOf = [](GameObject* go) { return go->GetComponent<RectTransform>()->ComputeFrame(); };
+            if (width < height) {
+                EXPECT_FLOAT_EQ(frameOf(hud).scale.y, 1.f) << "the phone's layout";
+            }
+            std::vector<TextLabel*> labels;
+            hud->GetComponentsInChildren<TextLabel>(labels, false);
+            std::erase_if(labels, [](TextLabel* l) { return l->text.empty() || l->worldSpace; });
+            ASSERT_GE(labels.size(), 3u);
+            // Where a label's letters are: its text's width and font height, placed in its rectangle.
+            auto letters = [&](TextLabel* l) {
+                const auto f = frameOf(l->gameObject());
+                const float w = TextWidth(l->text, l->fontSize) * f.scale.x, h = l->fontSize * f.scale.y;
+                const float x = l->alignment == TextAlignment::Left    ? f.rect.xMin()
+                                : l->alignment == TextAlignment::Right ? f.rect.xMax() - w
+                                                                       : f.rect.center().x - w * 0.5f;
+                return Rect(x, f.rect.center().y - h * 0.5f, w, h);
+            };
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const Rect a = letters(labels[i]);
+                if (width > height) {
+                    EXPECT_GE(a.height, 16.f) << labels[i]->gameObject()->name << " " << labels[i]->text;
+                }
+                EXPECT_TRUE(a.xMin() >= -0.5f && a.xMax() <= width + 0.5f && a.yMin() >= -0.5f && a.yMax() <= height + 0.5f)
+                    << labels[i]->text << " leaves the window";
+                for (size_t k = i + 1; k < labels.size(); ++k) {
+                    const Rect b = letters(labels[k]);
+                    const bool apart = a.xMax() <= b.xMin() + 0.5f || b.xMax() <= a.xMin() + 0.5f ||
+                                       a.yMax() <= b.yMin() + 0.5f || b.yMax() <= a.yMin() + 0.5f;
+                    EXPECT_TRUE(apart) << labels[i]->text << " lies over " << labels[k]->text;
+                }
+            }
+            MyGameManager::CurLevelNum = 0;
+        }
+    }
 }
 
 // Nothing the way back adds sits on a mode's own controls, nor the pause button on the display's

@@ -8,6 +8,7 @@
 #include "content/bombdrive/Rules.h"
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/WideWindowHud.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -60,11 +61,13 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     // --- heads-up display ---
     GameObject* hud = HudCanvas(gui);
     s.hud = hud;
+    // A desktop's window reads the board, the clock and the hint at the phone's letter sizes.
+    hud->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
 
     GameObject* board = Element(*hud, "ScoreBoard", {0.5f, 1}, {0, -62}, {330, 76});
     Fill(*board, Color(0, 0, 0, 0.35f));
-    s.names[0] = Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, 26, colors::Player);
-    ShowPlayerName(*s.names[0], "YOU");
+    s.names[0] = Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, kNameSize, colors::Player);
+    ShowPlayerName(*s.names[0], "YOU", kNameSize, kNameSmallest);
     // The second person's name, under the first one's while the screen is split: both score for
     // the same side.
     s.names[1] = Label(*board, "You2", kSecondPlayerName, {0.5f, 0.5f}, {-120, -16}, {90, 30}, 18, colors::Player2);

@@ -20,6 +20,11 @@ class DriveLevelSetup;
 
 // What a second person at the screen is called on the score board.
 inline constexpr const char* kSecondPlayerName = "PLAYER 2";
+// The player's name on the board, alone and over the second person's on a split screen: a longer
+// name shows in smaller letters, down to half of these, before it is cut.
+inline constexpr float kNameSize = 26;
+inline constexpr float kSplitNameSize = 20;
+inline constexpr float kNameSmallest = 0.5f;
 
 struct DriveScreens {
     GameObject* hud = nullptr;

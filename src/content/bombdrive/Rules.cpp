@@ -4,6 +4,7 @@
 
 #include "content/PlayerName.h"
 #include "content/bombdrive/ComputerDriver.h"
+#include "content/bombdrive/DriveScreens.h"
 #include "content/bombdrive/Levels.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
@@ -140,8 +141,7 @@ void DriveLevelSetup::ApplyViews() {
         // Split, both names share the board's side, the first person's above the second's.
         if (l.name && i == 0) {
             if (auto* rect = l.name->GetComponent<RectTransform>()) rect->anchoredPosition.y = split ? 13.f : 0.f;
-            l.name->fontSize = split ? 20.f : 26.f;
-            ShowPlayerName(*l.name, "YOU");
+            ShowPlayerName(*l.name, "YOU", split ? kSplitNameSize : kNameSize, kNameSmallest);
         } else if (l.name) {
             l.name->gameObject()->SetActive(split);
         }

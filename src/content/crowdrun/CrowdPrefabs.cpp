@@ -1,9 +1,13 @@
 #include "content/crowdrun/CrowdPrefabs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "content/PlayerLook.h"
 #include "content/crowdrun/CrowdRules.h"
+#include "content/screens/WideWindowHud.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Shapes.h"
 #include "engine/MeshRenderer.h"
@@ -34,9 +38,29 @@ namespace {
 // Where the things over a leader's head begin: just over the head's top.
 constexpr float kOverheadHeight = 2.6f;
 
+// Every crowd's bots turn red and the player's leader wears the mode's blue or the chosen look: a
+// rival wears neither, so the crowd beside the player's leader reads as the player's.
+constexpr Color kRivalPalette[] = {Color::FromBytes(150, 70, 220), Color::FromBytes(255, 130, 0),
+                                   Color::FromBytes(20, 170, 160),  Color::FromBytes(230, 80, 190),
+                                   Color::FromBytes(240, 220, 30),  Color::FromBytes(150, 200, 30),
+                                   Color::FromBytes(70, 70, 85),    Color::FromBytes(30, 110, 50)};
+constexpr int kPaletteSize = static_cast<int>(std::size(kRivalPalette));
+
+// Where in the palette rival `index` takes its colour: the palette in order, past the colours
+// that look like the player's leader.
+int PaletteIndex(int index) {
+    const Color player = PlayerLeaderColor();
+    int seen = 0;
+    for (int i = 0; i < kPaletteSize; ++i) {
+        if (ColorsLookAlike(kRivalPalette[i], player)) continue;
+        if (seen++ == index) return i;
+    }
+    return index % kPaletteSize;
+}
+
 struct Looks {
     MaterialRef floor, wall, obstacle, point, botSkin, botShade, chute, player, crown, beam, cone;
-    MaterialRef rival[kMaxRivals];
+    MaterialRef rival[std::size(kRivalPalette)];
 };
 
 const Looks& L() {
@@ -49,11 +73,12 @@ const Looks& L() {
         m.botSkin = Material::Create("BotSkin", Color::FromBytes(235, 235, 240));
         m.botShade = Material::Create("BotShade", Color::FromBytes(150, 150, 160));
         m.chute = Material::Create("Chute", Color::FromBytes(255, 90, 160));
-        m.player = Material::Create("PlayerLeader", Color::FromBytes(40, 120, 240));
+        m.player = Material::Create("PlayerLeader", kPlayerColor);
         m.crown = Material::Create("Crown", Color::FromBytes(255, 205, 40));
         m.beam = Material::Create("Beam", Color(1, 0.95f, 0.4f, 0.55f), ShaderKind::Transparent);
         m.cone = Material::Create("Cone", Color(1, 1, 0.6f, 0.22f), ShaderKind::Transparent);
-        for (int i = 0; i < kMaxRivals; ++i) m.rival[i] = Material::Create("Rival" + std::to_string(i + 1), RivalColor(i));
+        for (size_t i = 0; i < std::size(kRivalPalette); ++i)
+            m.rival[i] = Material::Create("Rival" + std::to_string(i + 1), kRivalPalette[i]);
         return m;
     }();
     return l;
@@ -133,12 +158,32 @@ GameObject* Leader(World& world, std::string name, std::string tag, MaterialRef 
 
 }  // namespace
 
-Color RivalColor(int index) {
-    static const Color colors[kMaxRivals] = {Color::FromBytes(230, 60, 60),  Color::FromBytes(160, 70, 220),
-                                            Color::FromBytes(250, 140, 20), Color::FromBytes(30, 170, 160),
-                                            Color::FromBytes(230, 80, 180), Color::FromBytes(120, 90, 50)};
-    return colors[((index % kMaxRivals) + kMaxRivals) % kMaxRivals];
+
+namespace {
+// A colour's hue in degrees and its saturation (0 for a grey).
+std::pair<float, float> HueOf(Color c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), span = hi - lo;
+    if (span <= 0) return {0.f, 0.f};
+    const float h = hi == c.r ? std::fmod((c.g - c.b) / span + 6.f, 6.f) : hi == c.g ? (c.b - c.r) / span + 2.f : (c.r - c.g) / span + 4.f;
+    return {h * 60.f, span / hi};
 }
+}  // namespace
+
+bool ColorsLookAlike(Color a, Color b) {
+    if (glm::length(Vec3(a.r - b.r, a.g - b.g, a.b - b.b)) < 0.3f) return true;
+    // Two strong colours of one hue (a dark green and a light one) read as the same side too.
+    const auto [ha, sa] = HueOf(a);
+    const auto [hb, sb] = HueOf(b);
+    const float apart = std::fabs(ha - hb);
+    return sa > 0.3f && sb > 0.3f && std::min(apart, 360.f - apart) < 20.f;
+}
+
+Color PlayerLeaderColor() {
+    const int look = ChosenLook();
+    return look == 0 ? kPlayerColor : PlayerLooks()[static_cast<size_t>(look)].cloth;
+}
+
+Color RivalColor(int index) { return kRivalPalette[PaletteIndex(((index % kMaxRivals) + kMaxRivals) % kMaxRivals)]; }
 
 std::string RivalId(int index) { return "Enemy" + std::to_string(index + 1); }
 
@@ -202,10 +247,11 @@ GameObject* BuildPlayerLeader(World& world) {
 
 GameObject* BuildRival(World& world, int index, Vec3 at, const std::vector<Ref<Transform>>& points, float barMax,
                        float speed) {
-    GameObject* go = Leader(world, RivalId(index), "Enemy", L().rival[index % kMaxRivals], RivalId(index), barMax);
+    GameObject* go = Leader(world, RivalId(index), "Enemy", L().rival[PaletteIndex(((index % kMaxRivals) + kMaxRivals) % kMaxRivals)], RivalId(index), barMax);
     go->transform()->SetPosition(at);
-    HeadLabel(*go->transform()->Find("Overhead")->gameObject(), "Name", {0, 2.05f, 0}, RandomNameGenerator::CreateFirstName(), 30,
-              RivalColor(index));
+    TextLabel* name = HeadLabel(*go->transform()->Find("Overhead")->gameObject(), "Name", {0, 2.05f, 0},
+                                RandomNameGenerator::CreateFirstName(), 30, RivalColor(index));
+    name->gameObject()->AddComponent<screens::WideWindowWorldLabel>();
     // The cone of vision on the ground and the beam ahead of the eyes.
     GameObject* cone = Child(*go, "Cone", {0, 0.04f, 0});
     cone->AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.Set(ConeMesh(7, 35), L().cone); });

@@ -14,7 +14,15 @@ class World;
 
 namespace isle::crowdrun {
 
+// The mode's own blue of the player's leader, worn with the first look.
+inline constexpr Color kPlayerColor = Color::FromBytes(40, 120, 240);
+// What the player's leader wears: the mode's blue, or the cloth of the look chosen in the menu.
+Color PlayerLeaderColor();
+// Rival `index`'s colour (its body, its name, its ranking bar): never one like the player's leader
+// nor like the red of a crowd's bots.
 Color RivalColor(int index);
+// Whether two colours read as the same on the field.
+bool ColorsLookAlike(Color a, Color b);
 // The rival's identifier in the ranking and the elimination: "Enemy1", "Enemy2"...
 std::string RivalId(int index);
 

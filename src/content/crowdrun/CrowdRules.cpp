@@ -35,6 +35,7 @@ void CrowdReferee::OnEvent(const GameEvent& e) {
         playerOut_ = false;
         playing_ = true;
         decided_ = false;
+        biggestCrowd_ = 0;  // every crowd counts from nought again
     } else if (e.Is(events::SectionCompleted) && !e.EventValue && playing_) {
         // The clock's end, decided in the same delivery: the last round's elimination falls about a
         // second before it, so a player eliminated then has lost already.
@@ -42,9 +43,22 @@ void CrowdReferee::OnEvent(const GameEvent& e) {
     } else if (e.Is(events::ELEMINATE) && e.HasValue(kPlayerId) && playing_ && !playerOut_) {
         if (Debug::DebugWanted()) Debug::LogDebug("Player Death:" + std::string(kPlayerId));
         playerOut_ = true;
+        // A crowd gathered and then taken whole is what the player saw go wrong; else it was small.
+        const int crowd = PlayerCrowd();
+        biggestCrowd_ = std::max(biggestCrowd_, crowd);
+        if (lossReason) lossReason->SetText(crowd == 0 && biggestCrowd_ > 0 ? kTakenReason : kSmallestReason);
         if (playerDeath) playerDeath->PlayFeedbacks(player ? player->transform()->Position() : Vec3(0));
         StartRoutine(PlayerLeaves());
     }
+}
+
+void CrowdReferee::LateUpdate() {
+    if (playing_ && !playerOut_) biggestCrowd_ = std::max(biggestCrowd_, PlayerCrowd());
+}
+
+int CrowdReferee::PlayerCrowd() const {
+    const BotCounter* c = player ? player->GetComponent<BotCounter>() : nullptr;
+    return c ? c->NumOfBots() : 0;
 }
 
 void CrowdReferee::Decide(bool won) {

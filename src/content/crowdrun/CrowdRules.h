@@ -28,27 +28,37 @@ inline constexpr const char* kLevelKey = "MaxPassedLevel_CrowdRun";
 inline constexpr const char* kPlayerId = "Player1";
 inline constexpr int kBotLayer = 9;
 
+// What the death screen says under its title, by how the level was lost.
+inline constexpr const char* kSmallestReason = "smallest crowd when the round ended";
+inline constexpr const char* kTakenReason = "your whole crowd was taken";
+
 // Won when the clock ends with the player still in; lost when the player is eliminated. The
-// eliminated player plays its death and leaves before the death screen.
+// eliminated player plays its death and leaves before the death screen, which says why: the
+// smallest crowd at a round's end, or the crowd the player had gathered all taken.
 class CrowdReferee : public Component, public EventListener<GameEvent> {
 public:
     Ref<GameObject> player;
     Ref<FeedbackPlayer> playerDeath;
+    Ref<TextLabel> lossReason;  // the death screen's line under its title
     // The eliminated player's leader leaves (and the level is lost) this long after its death.
     float leaveDelay = 1.5f;
 
     // Runs inside the bus's delivery; raises the level's end a moment later.
     void OnEvent(const GameEvent& e) override;
+    // Keeps the biggest crowd the player has had in the level.
+    void LateUpdate() override;
 
     bool playerOut() const { return playerOut_; }
     bool playing() const { return playing_; }
 
 private:
+    int PlayerCrowd() const;
     void Decide(bool won);
     Routine PlayerLeaves();
     bool playerOut_ = false;
     bool playing_ = false;
     bool decided_ = false;
+    int biggestCrowd_ = 0;
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

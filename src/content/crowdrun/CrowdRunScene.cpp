@@ -14,6 +14,7 @@
 #include "content/throwrace/Feedback.h"
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/WideWindowHud.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -128,6 +129,8 @@ void BuildCrowdRunScene(World& world) {
     GameObject* guiGo = world.CreateObject("GUIManager");
     auto* gui = guiGo->AddComponent<GUIManager>();
     GameObject* hud = HudCanvas(*gui);
+    // A desktop's window reads the ranking, the clock and the level at the phone's letter sizes.
+    hud->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
     Label(*hud, "LevelCaption", "LEVEL", {1, 1}, {-95, -50}, {90, 40}, 22);
     gui->LevelText = Label(*hud, "LevelText", "1", {1, 1}, {-35, -50}, {50, 40}, 30);
 
@@ -171,7 +174,7 @@ void BuildCrowdRunScene(World& world) {
     AddStartScreen(*screens, *gui, look);
     AddLevelCard(*screens, *gui, "READY?");
     AddWonScreen(*screens, *gui, "LAST CROWD STANDING!", 52);
-    AddDeathScreen(*screens, *gui, "ELIMINATED!", 62);
+    FlowScreen death = AddDeathScreen(*screens, *gui, "ELIMINATED!", 62, kSmallestReason);
     // Above the ranking.
     AddPauseScreen(*screens, *hud, *gui, {0, 1}, {42, -46});
     // Every bar is listed at first, so each gets its count label; each level lists those in it.
@@ -184,6 +187,7 @@ void BuildCrowdRunScene(World& world) {
     rules->AddComponent<CrowdReferee>([&](CrowdReferee& r) {
         r.player = player;
         r.playerDeath = playerDeath;
+        if (Transform* why = death.panel->transform()->Find("Sub")) r.lossReason = Ref<TextLabel>(why->GetComponent<TextLabel>());
     });
     auto* setup = rules->AddComponent<CrowdLevelSetup>([&](CrowdLevelSetup& s) {
         s.player = player;

@@ -5,21 +5,38 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/TextLabel.h"
 #include "engine/World.h"
 
 namespace isle::screens {
+
+bool TakesWideLayout(float width, float height, Vec2 wideReference, float wideRoom) {
+    // The wide layout's scale, as the canvas fits its reference inside the window.
+    const float scale = std::min(width / wideReference.x, height / wideReference.y);
+    return width > height && scale > 0 && width / scale >= wideRoom;
+}
 
 void WideWindowHud::LateUpdate() {
     auto* canvas = GetComponent<Canvas>();
     if (!canvas) return;
     const auto& d = world().GetSystem<DisplaySettings>();
-    const float w = static_cast<float>(d.width), h = static_cast<float>(d.height);
-    // The wide layout's scale, as the canvas fits its reference inside the window.
-    const float scale = std::min(w / wideReference.x, h / wideReference.y);
-    wide_ = w > h && scale > 0 && w / scale >= wideRoom;
+    wide_ = TakesWideLayout(static_cast<float>(d.width), static_cast<float>(d.height), wideReference, wideRoom);
     canvas->referenceResolution = wide_ ? wideReference : phoneReference;
     for (Move& m : moves)
         if (m.element) m.element->anchoredPosition = wide_ ? m.wideAt : m.phoneAt;
+}
+
+void WideWindowWorldLabel::Start() {
+    label_ = Ref<TextLabel>(GetComponent<TextLabel>());
+    if (label_) phoneSize_ = label_->fontSize;
+    LateUpdate();
+}
+
+void WideWindowWorldLabel::LateUpdate() {
+    if (!label_ || phoneSize_ <= 0) return;
+    const auto& d = world().GetSystem<DisplaySettings>();
+    const bool wide = TakesWideLayout(static_cast<float>(d.width), static_cast<float>(d.height));
+    label_->fontSize = wide ? phoneSize_ * grow : phoneSize_;
 }
 
 }  // namespace isle::screens

@@ -9,9 +9,17 @@
 
 namespace isle {
 class RectTransform;
+class TextLabel;
 }
 
 namespace isle::screens {
+
+inline constexpr Vec2 kWideReference{540, 800};
+inline constexpr float kWideRoom = 1300;
+
+// Whether a window of `width` x `height` pixels takes the wide layout: wider than tall, with
+// `wideRoom` layout units across it once `wideReference` fits inside it.
+bool TakesWideLayout(float width, float height, Vec2 wideReference = kWideReference, float wideRoom = kWideRoom);
 
 // On a wide window (a desktop's) the display is laid out for a shorter column than the phone's, so
 // its letters read as large as on a phone, and what the mode lists in `moves` goes where the wide
@@ -19,8 +27,8 @@ namespace isle::screens {
 class WideWindowHud : public Component {
 public:
     Vec2 phoneReference{540, 1170};
-    Vec2 wideReference{540, 800};
-    float wideRoom = 1300;  // layout units across the window the wide layout needs
+    Vec2 wideReference = kWideReference;
+    float wideRoom = kWideRoom;  // layout units across the window the wide layout needs
     // What moves in the wide layout (the race: its ranked list and boss panel beside the level bar).
     struct Move {
         Ref<RectTransform> element;
@@ -35,6 +43,21 @@ public:
 
 private:
     bool wide_ = false;
+};
+
+// A label in the world (a name over a head) seen through a camera whose height of view is the
+// window's: on a wide window its letters grow as the display's do there, so it reads about as large
+// as on a phone. Its size on a phone's window is the one it was given.
+class WideWindowWorldLabel : public Component {
+public:
+    float grow = 1170.f / kWideReference.y;  // the phone's column over the wide layout's
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Ref<TextLabel> label_;
+    float phoneSize_ = 0;
 };
 
 }  // namespace isle::screens

@@ -1,5 +1,7 @@
 #include "game/ui/TextFit.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 
@@ -75,20 +77,35 @@ std::string DrawableText(std::string_view text) {
     return out;
 }
 
-void SetFittedText(TextLabel& label, std::string_view text) {
+namespace {
+// The room a screen label has for its text, in layout units; none without a rectangle.
+float RoomOf(const TextLabel& label) {
     const RectTransform* rt = label.gameObject()->GetComponent<RectTransform>();
-    label.wordWrap = false;
-    // A little short of the box: the outline and the bold copy widen the letters.
-    if (!rt) {
-        label.SetText(std::string(text));
-        return;
-    }
+    if (!rt) return -1;
     float width = rt->sizeDelta.x;
     if (rt->anchorMin.x != rt->anchorMax.x) {
         const RectTransform::Frame f = rt->ComputeFrame();
         width = f.scale.x > 0 ? f.rect.width / f.scale.x : width;
     }
-    label.SetText(FitText(text, width * 0.95f, label.fontSize));
+    // A little short of the box: the outline and the bold copy widen the letters.
+    return width * 0.95f;
+}
+}  // namespace
+
+void SetFittedText(TextLabel& label, std::string_view text) { SetFittedText(label, text, label.fontSize, 1.f); }
+
+void SetFittedText(TextLabel& label, std::string_view text, float fontSize, float smallest) {
+    label.wordWrap = false;
+    label.fontSize = fontSize;
+    const float room = RoomOf(label);
+    if (room < 0) {
+        label.SetText(std::string(text));
+        return;
+    }
+    const float needed = TextWidth(text, fontSize);
+    // A hair under the exact fit, so the fitted letters are not cut for a rounding.
+    if (needed > room && needed > 0) label.fontSize = fontSize * std::max(room / needed * 0.999f, std::min(smallest, 1.f));
+    label.SetText(FitText(text, room, label.fontSize));
 }
 
 }  // namespace isle

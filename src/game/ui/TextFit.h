@@ -17,6 +17,9 @@ float TextWidth(std::string_view text, float fontSize);
 std::string FitText(std::string_view text, float width, float fontSize);
 // Shows `text` on a screen label on one line, cut to the label's width.
 void SetFittedText(TextLabel& label, std::string_view text);
+// The same at `fontSize`, in smaller letters (down to `smallest` of it) where the text needs them
+// to be whole; cut only where it does not fit even then.
+void SetFittedText(TextLabel& label, std::string_view text, float fontSize, float smallest);
 // `text` without the characters the game font cannot draw (it draws Latin-1: plain and accented
 // Latin letters, digits and signs; others would show as '?').
 std::string DrawableText(std::string_view text);
