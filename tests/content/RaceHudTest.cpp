@@ -205,12 +205,16 @@ TEST(RaceHud, TheDisplayReadsOnEveryWindowAndALongCoinCountStaysClearOfTheRankin
         const float namePx = pixels("Name", race.Find("BarPlayer1", hud));
         const float bossPx = pixels("Caption", race.Find("BossCycle", hud));
         const float feverPx = pixels("Caption", race.Find("FeverGauge", hud));
+        const float nextBossPx = pixels("NextBoss", race.Find("BossCycle", hud));
+        const float levelPx = pixels("LevelCaption", hud);
         if (c.unitPixels > 0) {
             EXPECT_FLOAT_EQ(frameOf(race.Find("BarPlayer1")).scale.y, c.unitPixels) << "the phone's layout";
         } else {
             EXPECT_GE(namePx, 16.f);
             EXPECT_GE(bossPx, 16.f);
             EXPECT_GE(feverPx, 16.f);
+            EXPECT_GE(nextBossPx, 16.f);
+            EXPECT_GE(levelPx, 16.f);
         }
 
         std::vector<TextLabel*> labels;

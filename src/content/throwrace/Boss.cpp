@@ -569,7 +569,7 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
     caption->bold = true;
     GameObject* counts = MarkRow(*cycle, "Marks", {0, 0.5f}, {112, 0}, 3, 24, 8, Color::White());
     // Under them, what they count toward, for a player who has not met a boss yet.
-    out.nextBoss = Label(*cycle, "NextBoss", "", {0, 0.5f}, {85, -28}, {170, 22}, 17);
+    out.nextBoss = Label(*cycle, "NextBoss", "", {0, 0.5f}, {85, -28}, {170, 22}, 18);
     out.nextBoss->alignment = TextAlignment::Left;
     out.nextBoss->wordWrap = false;
     out.nextBoss->outlineColor = Color(0, 0, 0, 0.6f);
