@@ -2,7 +2,7 @@
 // Vectors, rotations and colours in the conventions the game's rules are written in:
 // y is up, z is forward, Euler angles are degrees applied z, then x, then y.
 
-#define GLM_FORCE_XYZW_ONLY
+// glm is built for x, y, z, w only (GLM_FORCE_XYZW_ONLY, from the engine library).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
