@@ -28,9 +28,20 @@ size_t CountChars(std::string_view s) { return Utf8Walk(s, s.size()).chars; }
 
 void InputField::Focus() {
     if (!interactable) return;
-    if (!focused_) before_ = text;
+    const bool starts = !focused_;
+    if (starts) before_ = text;
     focused_ = true;
     MoveCaretToEnd();
+    if (starts && selectAllOnFocus && !text.empty()) selected_ = true;
+}
+
+// Typing over the whole text taken up by the focusing tap: it goes, the caret at the start.
+bool InputField::DropSelectedText() {
+    if (!selected_) return false;
+    selected_ = false;
+    text.clear();
+    caret_ = 0;
+    return true;
 }
 
 void InputField::CancelEdit() {
@@ -44,16 +55,26 @@ void InputField::CancelEdit() {
 }
 
 void InputField::MoveCaret(int characters) {
+    if (characters != 0) selected_ = false;
     const int n = static_cast<int>(CountChars(text));
     caret_ = std::clamp(caret_ + characters, 0, n);
 }
 
 size_t InputField::caretByte() const { return Utf8Prefix(text, static_cast<size_t>(std::max(caret_, 0))); }
 
-void InputField::MoveCaretToEnd() { caret_ = static_cast<int>(CountChars(text)); }
+void InputField::MoveCaretToEnd() {
+    selected_ = false;
+    caret_ = static_cast<int>(CountChars(text));
+}
+
+void InputField::MoveCaretToStart() {
+    selected_ = false;
+    caret_ = 0;
+}
 
 void InputField::AppendText(std::string_view typed) {
     if (!focused_ || typed.empty()) return;
+    DropSelectedText();
     MoveCaret(0);  // the text may have been set from outside
     const std::string_view whole = typed.substr(0, Utf8Length(typed));
     const size_t at = Utf8Prefix(text, static_cast<size_t>(caret_));
@@ -70,6 +91,10 @@ void InputField::AppendText(std::string_view typed) {
 }
 
 void InputField::Backspace() {
+    if (focused_ && DropSelectedText()) {
+        onValueChanged.Invoke(text);
+        return;
+    }
     MoveCaret(0);
     if (!focused_ || caret_ <= 0) return;
     const size_t from = Utf8Prefix(text, static_cast<size_t>(caret_ - 1));
@@ -80,6 +105,10 @@ void InputField::Backspace() {
 }
 
 void InputField::Delete() {
+    if (focused_ && DropSelectedText()) {
+        onValueChanged.Invoke(text);
+        return;
+    }
     MoveCaret(0);
     if (!focused_ || caret_ >= static_cast<int>(CountChars(text))) return;
     const size_t from = Utf8Prefix(text, static_cast<size_t>(caret_));
@@ -90,6 +119,7 @@ void InputField::Delete() {
 
 void InputField::SetTextWithoutNotify(std::string t) {
     t.resize(characterLimit > 0 ? Utf8Prefix(t, static_cast<size_t>(characterLimit)) : Utf8Length(t));
+    selected_ = false;
     // A caret at the end stays there; one inside keeps its place as far as the text goes.
     const bool atEnd = caret_ >= static_cast<int>(CountChars(text));
     text = std::move(t);
@@ -100,9 +130,13 @@ void InputField::SetTextWithoutNotify(std::string t) {
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
+    selected_ = false;
     onEndEdit.Invoke(text);
 }
 
-void InputField::OnDisable() { focused_ = false; }
+void InputField::OnDisable() {
+    focused_ = false;
+    selected_ = false;
+}
 
 }  // namespace isle

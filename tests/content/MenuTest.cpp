@@ -463,6 +463,40 @@ TEST(Menu, HoldingBackSpaceClearsTheNameAndTheArrowsMoveTheCaret) {
     EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), "Zed");
 }
 
+// A newcomer taps the field that says "Player" and types a name: the name is the one typed, not
+// added to the stand-in; a name the player gave is edited where the caret stands.
+TEST(Menu, TypingInTheNameFieldReplacesTheStandInNameButEditsAGivenOne) {
+    struct Case {
+        const char* stored;  // under CurPlayer before the launch, or null
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{nullptr, "Ann", "Ann"}, Case{"  ", "Ann", "Ann"}, Case{"Zed", "a", "Zeda"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
+        Menu m({}, [&](SettingsStore& s) {
+            if (c.stored) s.SetString(NameChange::CurPlayer_PPK, c.stored);
+        });
+        m.Tap(m.door().settingsButton.Get());
+        FrontDoor& d = m.door();
+        auto type = [&](const char* text) {
+            m.Tap(d.nameField.Get());
+            m.w.Step();
+            ASSERT_TRUE(d.nameField->isFocused());
+            m.w->GetSystem<GuiSystem>().TypeText(text);
+            m.w.Key(Key::Return, true);
+            m.w.Step();
+            m.w.Key(Key::Return, false);
+            m.w.Step();
+        };
+        type(c.typed);
+        EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), c.kept);
+        EXPECT_EQ(m.w->Find("NameBadge")->transform()->Find("Name")->GetComponent<TextLabel>()->text, c.kept);
+        // Once given, the name is the player's own: the next edit goes on from it.
+        type("s");
+        EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), std::string(c.kept) + "s");
+    }
+}
+
 TEST(Menu, DamagedOrMissingSettingsFallBackToTheDefaults) {
     Menu m({}, [](SettingsStore& s) {
         s.SetString(PlayerLook_PPK, "red");

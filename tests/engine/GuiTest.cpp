@@ -386,6 +386,58 @@ TEST_F(GuiFixture, InputFieldEditsAtTheCaretAndHeldKeysRepeat) {
     }
 }
 
+// A field that takes up its whole text when tapped: the first thing typed replaces it, a move of
+// the caret keeps it and edits it as usual, Escape gives it back.
+TEST_F(GuiFixture, AFieldSelectedWholeOnFocusIsReplacedByTheFirstTypingAndKeptByAMove) {
+    struct Case {
+        const char* name;
+        const char* typed;  // typed before the key, or null
+        isle::Key key;      // then tapped, or Key::None for none
+        const char* after;  // typed after the key, or null
+        const char* text;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"typing replaces it", "Ann", Key::None, nullptr, "Ann", true},
+        {"BackSpace clears it, then typing", nullptr, Key::Backspace, "Zed", "Zed", true},
+        {"Delete clears it", nullptr, Key::Delete, nullptr, "", true},
+        {"Home keeps it, typing goes in at the start", nullptr, Key::Home, "A", "APlayer", true},
+        {"an arrow keeps it, typing goes in at the caret", nullptr, Key::Left, "x", "Playexr", true},
+        {"Escape after typing gives it back", "Ann", Key::Escape, nullptr, "Player", false},
+    };
+    auto* go = w.Create("Name", canvas->transform());
+    Place(go, {540, 1500}, {600, 120});
+    auto* field = go->AddComponent<InputField>([](InputField& f) { f.selectAllOnFocus = true; });
+    auto& gui = w->GetSystem<GuiSystem>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->SetTextWithoutNotify("Player");
+        w.Tap({540, 1500});
+        ASSERT_TRUE(field->isFocused());
+        EXPECT_TRUE(field->allSelected());
+        if (c.typed) gui.TypeText(c.typed);
+        if (c.key != Key::None) {
+            w.Key(c.key, true);
+            w.Step();
+            w.Key(c.key, false);
+            w.Step();
+        }
+        if (c.after) gui.TypeText(c.after);
+        EXPECT_EQ(field->text, c.text);
+        EXPECT_EQ(field->isFocused(), c.focused);
+        EXPECT_FALSE(field->allSelected());
+        if (field->isFocused()) w.Tap({100, 100});
+        w.Step();
+    }
+    // Without the setting a tap leaves the text to be added to.
+    field->selectAllOnFocus = false;
+    field->SetTextWithoutNotify("Player");
+    w.Tap({540, 1500});
+    EXPECT_FALSE(field->allSelected());
+    gui.TypeText("s");
+    EXPECT_EQ(field->text, "Players");
+}
+
 // Escape in a field leaves it as it was before the edit, and is the field's while it stays held
 // (the shell does not also take it as "leave the game").
 TEST_F(GuiFixture, EscapeInAFieldPutsTheTextBackAndIsTakenByTheField) {

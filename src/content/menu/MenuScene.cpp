@@ -6,6 +6,7 @@
 
 #include "content/LevelSounds.h"
 #include "content/PlayerLook.h"
+#include "content/PlayerName.h"
 #include "content/SceneNames.h"
 #include "content/autoplay/Moments.h"
 #include "content/screens/ScreenKit.h"
@@ -227,6 +228,12 @@ void FieldText::LateUpdate() {
     if (field->text.empty() && !editing) {
         label->SetText(placeholder);
         label->color = Color(0.45f, 0.45f, 0.5f);
+    } else if (field->allSelected()) {
+        // A name the player never gave, as a hint the first letter typed replaces.
+        shown_ = caret ? "|" : "";
+        shown_ += field->text;
+        label->SetText(shown_);
+        label->color = Color(0.45f, 0.45f, 0.5f);
     } else {
         const size_t at = std::min(field->caretByte(), field->text.size());
         shown_.assign(field->text, 0, at);
@@ -366,8 +373,14 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     });
     door.nameField = field;
     if (door.name) door.name->UserNameInput = field;
+    // Until the player gives a name, the field shows the stand-in one, and typing replaces it
+    // rather than adding to it.
+    field->selectAllOnFocus = PlayerName("").empty();
     field->onEndEdit.AddListener([](const std::string&) {
-        if (FrontDoor* d = FrontDoor::Instance(); d && d->name) d->name->SetName();
+        FrontDoor* d = FrontDoor::Instance();
+        if (!d) return;
+        if (d->name) d->name->SetName();
+        if (d->nameField) d->nameField->selectAllOnFocus = PlayerName("").empty();
     });
     // The field keeps only what the game can show, and says so when it leaves something out.
     door.nameNote = Label(*settings, "NameNote", "", {0.5f, 0.5f}, {0, 218}, {480, 30}, 20, Color(1, 0.85f, 0.4f));
