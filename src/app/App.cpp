@@ -140,9 +140,65 @@ struct SceneStatics {
     }
 };
 
-// The time a scene's preparation takes from a loading screen's frame. The frame around it (the
-// loading screen's own step and drawing) comes on top; one Awake or one pooled copy may run over.
+// The time a scene's preparation takes from a loading screen's frame in a window. The frame around
+// it (the loading screen's own step and drawing) comes on top; one Awake or one pooled copy may run
+// over.
 constexpr double kPrepareBudgetSeconds = 0.006;
+// Without a window a frame takes a fixed amount of work instead, so a load lasts the same frames on
+// any machine, however busy, and the same command gives the same log. Preparing, each Awake or
+// pooled copy counts one and each object it made one more (a pooled island is hundreds of
+// objects); freeing, each object counts one. Little enough that a frame of the sanitizer build
+// stays about as short as under the clock (the optimised build gets through far more in its few
+// milliseconds, so its headless loads take more frames than a window's); like the clock, the
+// share is checked after each piece, so the biggest single piece sets the longest frame.
+constexpr int64_t kPrepareWorkPerFrame = 150;
+constexpr int64_t kFreeWorkPerFrame = 384;
+
+// One frame's share of a spread-out job: a slice of the wall clock, or an amount of work.
+class FrameShare {
+public:
+    static FrameShare Clock(double seconds) {
+        FrameShare f;
+        f.deadline_ = std::chrono::steady_clock::now() +
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        return f;
+    }
+    // Each object `made` (a world, or null) makes counts as work too.
+    static FrameShare Work(int64_t amount, const World* made) {
+        FrameShare f;
+        f.workLeft_ = amount;
+        f.made_ = made;
+        f.madeBefore_ = made ? made->ObjectsMade() : 0;
+        return f;
+    }
+    // Called after each piece of the job: whether the frame has room for another.
+    bool More() {
+        if (workLeft_ < 0) return std::chrono::steady_clock::now() < deadline_;
+        int64_t spent = 1;
+        if (made_) {
+            spent += made_->ObjectsMade() - madeBefore_;
+            madeBefore_ = made_->ObjectsMade();
+        }
+        workLeft_ = std::max<int64_t>(0, workLeft_ - spent);
+        return workLeft_ > 0;
+    }
+    // The objects made from here on are another world's (the one just made).
+    void Watch(const World* made) {
+        if (workLeft_ < 0) return;
+        made_ = made;
+        madeBefore_ = made ? made->ObjectsMade() : 0;
+    }
+    // A piece that takes the frame's whole share (a scene's builder, which is not spread).
+    void UseUp() {
+        if (workLeft_ >= 0) workLeft_ = 0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point deadline_{};
+    int64_t workLeft_ = -1;  // -1: a share of the clock
+    const World* made_ = nullptr;
+    int64_t madeBefore_ = 0;
+};
 
 // The progress shown for each stage of a preparation: the world and its drawing made, the scene's
 // objects made (a builder is not spread), then its Awakes and pooled copies up to the ready share.
@@ -307,12 +363,17 @@ void WatchMoments([[maybe_unused]] GameSession::State& s) {
 #endif
 }
 
+// A frame's share of spread-out work: the wall clock's in a window, a fixed amount headless.
+FrameShare ShareOfFrame(const GameSession::State& s, int64_t work, const World* made) {
+    return s.o.headless ? FrameShare::Work(work, made) : FrameShare::Clock(kPrepareBudgetSeconds);
+}
+
 // One loading-screen frame's share of the preparation, with the new scene's own values in place.
 void PrepareSlice(GameSession::State& s) {
     SceneLoad& l = *s.load;
     ++l.frames;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPrepareBudgetSeconds);
-    auto more = [&deadline] { return std::chrono::steady_clock::now() < deadline; };
+    FrameShare frame = ShareOfFrame(s, kPrepareWorkPerFrame, l.world.get());
+    auto more = [&frame] { return frame.More(); };
     const SceneStatics running = SceneStatics::Now();
     l.statics.Apply();
     bool worked = false;
@@ -323,6 +384,7 @@ void PrepareSlice(GameSession::State& s) {
         switch (l.stage) {
         case SceneLoad::Stage::MakeWorld:
             l.world = MakeWorld(s, l.renderer);
+            frame.Watch(l.world.get());
             l.progress = kWorldMadeProgress;
             l.stage = SceneLoad::Stage::MakeObjects;
             break;
@@ -331,6 +393,7 @@ void PrepareSlice(GameSession::State& s) {
             l.report = PrepareWorld(s, *l.world, l.name);
             l.world->BeginStagedBuild();
             s.registry.Build(l.name, *l.world);
+            frame.UseUp();
             l.progress = kObjectsMadeProgress;
             l.stage = SceneLoad::Stage::Awakes;
             break;
@@ -427,8 +490,8 @@ void ServeSceneLoads(GameSession::State& s) {
 // Frees what is left of the old scenes, a frame's share at a time.
 void FreeRetiredWorlds(GameSession::State& s) {
     if (s.retired.empty()) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPrepareBudgetSeconds);
-    auto more = [&deadline] { return std::chrono::steady_clock::now() < deadline; };
+    FrameShare share = ShareOfFrame(s, kFreeWorkPerFrame, nullptr);
+    auto more = [&share] { return share.More(); };
     while (!s.retired.empty()) {
         World& old = *s.retired.front();
         bool empty = old.FreeSome(more);

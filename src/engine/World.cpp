@@ -109,6 +109,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     go->world_ = this;
     go->name = std::move(name);
     objects_.push_back(std::move(owned));
+    ++objectsMade_;
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     t->gameObject_ = go;

@@ -105,6 +105,9 @@ public:
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     size_t ObjectCount() const;
+    // Objects made in this world so far, the destroyed ones included: a measure of building work
+    // that is the same on every machine.
+    int64_t ObjectsMade() const { return objectsMade_; }
 
     // A world let go of in slices, so the frame that replaces it stays short. Retire runs every
     // object's last hooks (OnDisable, OnDestroy) at once, after which nothing of it is reachable
@@ -167,6 +170,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+
+    int64_t objectsMade_ = 0;
     std::vector<Component*> behaviours_;  // components with frame hooks, in creation order
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -340,6 +341,54 @@ TEST(SceneSwitch, ASwitchedRacePlaysAsARaceStartedDirectly) {
     EXPECT_EQ(a, b);
     EXPECT_THAT(switched.out.str(), HasSubstr("SCENE ThrowRace loaded frames="));
     EXPECT_EQ(direct.out.str().find("SCENE "), std::string::npos) << "the first scene prints no switch line";
+}
+
+// Pieces of a scene's preparation that take a while of the wall clock and change nothing, as a
+// busy machine makes every piece take longer.
+int g_pieceMillis = 0;
+class Ballast : public Component {
+public:
+    void Awake() override {
+        world().AddBuildWork(kPieces, [left = kPieces]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(g_pieceMillis));
+            return --left == 0;
+        });
+    }
+    static constexpr int kPieces = 40;
+};
+
+// A headless run is the same run on a quick machine and on a slow one: the load of the next scene
+// lasts the same frames, and every line after it is the same, byte for byte, the wall time aside.
+TEST(SceneSwitch, AHeadlessRunPrintsTheSameLogHoweverSlowlyItsLoadsArePrepared) {
+    auto run = [](int pieceMillis) {
+        g_pieceMillis = pieceMillis;
+        SessionRun r({"--headless", "--autoplay", "--levels", "1", "--log-events", "--seed", "3", "--scene", "Lobby"},
+                     [](SceneRegistry& reg) {
+                         reg.Add("Lobby", Lobby("ThrowRace"));
+                         SceneEntry race = *reg.Find("ThrowRace");
+                         race.build = [build = race.build](World& w) {
+                             build(w);
+                             w.CreateObject("Ballast")->AddComponent<Ballast>();
+                         };
+                         reg.Add("ThrowRace", std::move(race));
+                     });
+        EXPECT_TRUE(r.session) << r.err.str();
+        if (!r.session) return std::vector<std::string>{};
+        while (r.session->Frame()) {
+        }
+        EXPECT_EQ(r.session->Finish(), 0);
+        std::vector<std::string> lines;
+        std::istringstream in(r.out.str());
+        for (std::string line; std::getline(in, line);)
+            if (!line.starts_with("WALL ")) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> quick = run(0);
+    const std::vector<std::string> slow = run(4);  // each piece well over a loading frame's few milliseconds
+    g_pieceMillis = 0;
+    ASSERT_THAT(quick, testing::Contains(testing::StartsWith("SCENE ThrowRace loaded frames=")));
+    ASSERT_THAT(quick, testing::Contains(testing::StartsWith("LEVEL 1 won")));
+    EXPECT_EQ(quick, slow);
 }
 
 // A stand-in for the menu: its player taps the card the front door's plan names, a few frames in.
