@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
+#include "framework/HoldButton.h"
 
 namespace isle {
 
@@ -37,10 +38,16 @@ void Joystick::Let() {
 }
 
 namespace {
-// A press on a button over the stick's area (a screen's) is the button's.
+// A press on a button over the stick's area (a screen's, or a held one such as a jump button) is
+// the button's.
 bool OverControl(Vec2 at) {
-    Button* b = World::Require().GetSystem<GuiSystem>().ButtonAt(at);
-    return b && CanvasGroup::EffectiveAlpha(b->gameObject()) >= 0.99f;
+    const GuiSystem& gui = World::Require().GetSystem<GuiSystem>();
+    if (Button* b = gui.ButtonAt(at); b && CanvasGroup::EffectiveAlpha(b->gameObject()) >= 0.99f) return true;
+    GameObject* top = gui.RaycastTop(at);
+    for (Transform* t = top ? top->transform() : nullptr; t; t = t->Parent())
+        if (auto* hold = t->gameObject()->GetComponent<HoldButton>(); hold && hold->isActiveAndEnabled() && hold->interactable)
+            return true;
+    return false;
 }
 }  // namespace
 
@@ -95,7 +102,7 @@ void Joystick::Update() {
         }
         // The mouse, where no finger is on the screen.
         const Vec2 pointer = Input::PointerPosition();
-        if (touches > 0 || !Input::PointerDown() || !rect.Contains(pointer) || EventSystem::IsPointerOverControl()) return;
+        if (touches > 0 || !Input::PointerDown() || !rect.Contains(pointer) || OverControl(pointer)) return;
         Grab(pointer);
     }
     if (!Input::PointerHeld() && !Input::PointerDown()) {

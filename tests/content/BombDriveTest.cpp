@@ -23,6 +23,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
+#include "engine/TextLabel.h"
 #include "framework/Joystick.h"
 #include "game/core/ObjectPooler.h"
 #include "game/enemies/ExlpodeMe.h"
@@ -315,6 +316,11 @@ TEST(BombDrive, ASecondPlayerSplitsTheScreenAndTheChoiceIsKeptForTheNextLaunch) 
     again.w.Step(3);
     EXPECT_EQ(again.setup()->localPlayers(), 2);
     EXPECT_TRUE(again.setup()->locals[1].root->activeSelf());
+    // The switches on the start screen and the level card say so from the first frame.
+    std::vector<std::string> captions;
+    for (const auto& go : again.w->Objects())
+        if (go->name == "PlayersButton") captions.push_back(go->GetComponentInChildren<TextLabel>(true)->text);
+    EXPECT_THAT(captions, testing::ElementsAre("2 PLAYERS", "2 PLAYERS"));
 }
 
 // Two people at one screen, on a phone held upright and on a wide window: each person's stick sits
@@ -422,6 +428,83 @@ TEST(BombDrive, TheBoardShowsANameOfOrdinaryLengthWholeInSmallerLetters) {
                 MyGameManager::CurLevelNum = 0;
             }
         }
+    }
+}
+
+// Each person at a split screen has a JUMP of their own on the right of their own half. A thumb on
+// it jumps that person's car only, whatever the other thumbs hold, and is not taken by a stick; a
+// thumb on a stick does not keep a JUMP from its own thumb. Alone, the one JUMP is at the lower right
+// and jumps the car while another thumb drives.
+TEST(BombDrive, EachPersonsJumpSitsInTheirOwnHalfAndAnswersTheirOwnThumb) {
+    for (Vec2 size : {Vec2{540, 1170}, Vec2{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Drive d;
+        d.w->GetSystem<DisplaySettings>().SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        d.w.Step(3);
+        d.setup()->SetLocalPlayers(2);
+        d.w.Tap(d.w->Find("PlayButton")->GetComponent<RectTransform>()->ScreenRect().center());
+        d.w.StepSeconds(1.5f);
+        ASSERT_EQ(d.w.events().Count("SectionStart"), 1);
+        auto& locals = d.setup()->locals;
+        // Near the button's left edge: on a narrow screen that is inside the stick's touch area too.
+        auto jumpAt = [&](size_t i) {
+            const Rect r = locals[i].jump->ScreenRect();
+            return Vec2{r.x + r.width * 0.2f, r.center().y};
+        };
+        for (size_t i = 0; i < 2; ++i) {
+            ASSERT_TRUE(locals[i].jump->gameObject()->activeInHierarchy()) << i;
+            const Rect view = locals[i].camera->vehicleCamera->rect;
+            const Rect half{view.x * size.x, view.y * size.y, view.width * size.x, view.height * size.y};
+            const Rect jump = locals[i].jump->ScreenRect();
+            EXPECT_TRUE(half.Contains(jump.min()) && half.Contains(jump.max())) << i;
+            EXPECT_GT(jump.xMin(), size.x * 0.5f) << i;
+            const Rect base = locals[i].stick->background->ScreenRect();
+            EXPECT_TRUE(base.xMax() < jump.xMin() || base.yMax() < jump.yMin() || jump.yMax() < base.yMin()) << i;
+        }
+        auto rising = [&](size_t i) { return locals[i].vehicle->sphere->Velocity().y > 2.f; };
+        struct Thumbs {
+            std::vector<size_t> sticks;  // the people holding their stick, first
+            std::vector<size_t> jumps;   // then the people tapping their JUMP
+        };
+        for (const Thumbs& t : {Thumbs{{0}, {1}}, Thumbs{{1}, {0}}, Thumbs{{}, {1, 0}}, Thumbs{{0, 1}, {0}}}) {
+            SCOPED_TRACE(testing::Message() << t.sticks.size() << " on sticks, " << t.jumps.size() << " on jumps");
+            auto& in = d.w->input();
+            for (size_t k = 0; k < t.sticks.size(); ++k)
+                in.QueueTouch(static_cast<int>(10 + k), TouchPhase::Began,
+                              locals[t.sticks[k]].stick->GetComponent<RectTransform>()->ScreenRect().center());
+            d.w.StepSeconds(0.3f);
+            for (size_t k = 0; k < t.jumps.size(); ++k) in.QueueTouch(static_cast<int>(20 + k), TouchPhase::Began, jumpAt(t.jumps[k]));
+            d.w.Step(3);
+            for (size_t i = 0; i < 2; ++i) {
+                const bool onStick = std::find(t.sticks.begin(), t.sticks.end(), i) != t.sticks.end();
+                const bool onJump = std::find(t.jumps.begin(), t.jumps.end(), i) != t.jumps.end();
+                EXPECT_EQ(rising(i), onJump) << "car " << i;
+                EXPECT_EQ(locals[i].stick->IsHeld(), onStick) << "stick " << i;
+                EXPECT_EQ(locals[i].vehicle->isDragging(), onStick) << "car " << i;
+            }
+            for (size_t k = 0; k < t.sticks.size(); ++k) in.QueueTouch(static_cast<int>(10 + k), TouchPhase::Ended, {0, 0});
+            for (size_t k = 0; k < t.jumps.size(); ++k) in.QueueTouch(static_cast<int>(20 + k), TouchPhase::Ended, {0, 0});
+            d.w.StepSeconds(2);  // back on the ground
+        }
+
+        d.setup()->SetLocalPlayers(1);
+        d.w.Step();
+        EXPECT_FALSE(locals[1].jump->gameObject()->activeInHierarchy());
+        const Rect alone = locals[0].jump->ScreenRect();
+        EXPECT_GT(alone.xMin(), size.x * 0.5f);
+        EXPECT_LT(alone.yMax(), size.y * 0.5f);
+        // One thumb on the road drives, the other taps JUMP.
+        auto& in = d.w->input();
+        in.QueueTouch(1, TouchPhase::Began, {size.x * 0.5f, size.y * 0.55f});
+        d.w.StepSeconds(0.3f);
+        in.QueueTouch(2, TouchPhase::Began, jumpAt(0));
+        d.w.Step(3);
+        EXPECT_TRUE(rising(0));
+        EXPECT_TRUE(locals[0].vehicle->isDragging());
+        in.QueueTouch(2, TouchPhase::Ended, {0, 0});
+        in.QueueTouch(1, TouchPhase::Ended, {0, 0});
+        d.w.Step();
+        MyGameManager::CurLevelNum = 0;
     }
 }
 

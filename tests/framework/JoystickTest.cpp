@@ -177,5 +177,45 @@ TEST(HoldButton, APressOnItRunsOnPressAndLiftingTheFingerAnywhereRunsOnRelease) 
     EXPECT_THAT(log, testing::ElementsAre("press", "release"));
 }
 
+// On a touch screen a held button, like a stick, follows the one finger that landed on it: a thumb
+// already down elsewhere neither keeps it from being pressed nor lets it go, and a thumb landing on
+// it inside a stick's area is the button's, not the stick's.
+TEST(HoldButton, OnATouchScreenItFollowsTheFingerThatLandedOnIt) {
+    test::TestWorld w;
+    Pad p = MakePad(w);  // the stick's area: the lower left 400 x 400 pixels
+    GameObject* b = w.Create("Jump", w->Find("Canvas")->transform());
+    b->AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.anchoredPosition = {380, 100};  // its left half over the stick's area
+        r.sizeDelta = {100, 100};
+    });
+    b->AddComponent<Image>();
+    auto* hold = b->AddComponent<HoldButton>();
+    std::vector<std::string> log;
+    hold->onPress.AddListener([&] { log.push_back("press"); });
+    hold->onRelease.AddListener([&] { log.push_back("release"); });
+    w.Step();
+    auto& in = w->input();
+    in.QueueTouch(7, TouchPhase::Began, {600, 900});  // the screen's pointer, away from both
+    w.Step();
+    in.QueueTouch(3, TouchPhase::Began, {350, 100});
+    w.Step();
+    EXPECT_TRUE(hold->IsPressed());
+    EXPECT_FALSE(p.joystick->IsHeld());
+    in.QueueTouch(7, TouchPhase::Ended, {600, 900});
+    in.QueueTouch(3, TouchPhase::Moved, {200, 200});  // slides onto the stick's area: still the button's
+    w.Step(2);
+    EXPECT_TRUE(hold->IsPressed());
+    EXPECT_FALSE(p.joystick->IsHeld());
+    in.QueueTouch(5, TouchPhase::Began, {100, 100});  // another thumb takes the stick
+    in.QueueTouch(3, TouchPhase::Ended, {200, 200});
+    w.Step();
+    EXPECT_FALSE(hold->IsPressed());
+    EXPECT_TRUE(p.joystick->IsHeld());
+    in.QueueTouch(5, TouchPhase::Ended, {100, 100});
+    w.Step();
+    EXPECT_THAT(log, testing::ElementsAre("press", "release"));
+}
+
 }  // namespace
 }  // namespace isle

@@ -143,11 +143,17 @@ void BuildBombDriveScene(World& world) {
     p2.vehicle->steerRight = {Key::D, Key::None};
     p2.vehicle->jump = {Key::Space, Key::None};
     p2.vehicle->bombKey = {Key::LeftShift, Key::None};
-    auto* buttons = p1.vehicle->gameObject()->AddComponent<MobileControls>(
-        [&](MobileControls& m) { m.vehicle = Ref<Vehicle>(p1.vehicle); });
-    screens.jumpButton->onPress.AddListener([ref = Ref<MobileControls>(buttons)] {
-        if (ref) ref->PressJump();
-    });
+    // Each person's JUMP jumps that person's car.
+    auto jumpFrom = [](Car& car, HoldButton* button) {
+        auto* controls = car.vehicle->gameObject()->AddComponent<MobileControls>(
+            [&](MobileControls& m) { m.vehicle = Ref<Vehicle>(car.vehicle); });
+        button->onPress.AddListener([ref = Ref<MobileControls>(controls)] {
+            if (ref) ref->PressJump();
+        });
+        return Ref<RectTransform>(button->GetComponent<RectTransform>());
+    };
+    const Ref<RectTransform> jump1 = jumpFrom(p1, screens.jumpButtons[0]);
+    const Ref<RectTransform> jump2 = jumpFrom(p2, screens.jumpButtons[1]);
 
     // --- the computer's cars ---
     static const char* kNames[] = {"Rival1", "Rival2", "Rival3"};
@@ -174,10 +180,9 @@ void BuildBombDriveScene(World& world) {
         return Ref<StickDriver>(d);
     };
     setup->locals = {{Ref<GameObject>(p1.root), Ref<Vehicle>(p1.vehicle), Ref<VehicleCamera>(p1.camera),
-                      Ref<Joystick>(screens.joystick), stickDriver(p1, screens.joystick), Ref<TextLabel>(screens.names[0])},
+                      Ref<Joystick>(screens.joystick), stickDriver(p1, screens.joystick), Ref<TextLabel>(screens.names[0]), jump1},
                      {Ref<GameObject>(p2.root), Ref<Vehicle>(p2.vehicle), Ref<VehicleCamera>(p2.camera),
-                      Ref<Joystick>(screens.joystick2), stickDriver(p2, screens.joystick2), Ref<TextLabel>(screens.names[1])}};
-    setup->jumpButton = Ref<RectTransform>(screens.jumpButton->GetComponent<RectTransform>());
+                      Ref<Joystick>(screens.joystick2), stickDriver(p2, screens.joystick2), Ref<TextLabel>(screens.names[1]), jump2}};
     for (MoveObstacle* m : arena.movers) setup->movers.emplace_back(m);
     setup->snatcher = Ref<GameObject>(arena.snatcher);
     BindPlayersSwitch(screens, *setup);

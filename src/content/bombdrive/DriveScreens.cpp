@@ -51,7 +51,12 @@ Joystick* Stick(GameObject& hud, std::string name) {
     });
 }
 
-const char* PlayersCaption(int players) { return players >= 2 ? "2 PLAYERS" : "1 PLAYER"; }
+HoldButton* JumpButton(GameObject& hud, std::string name) {
+    GameObject* jump = Element(hud, std::move(name), {1, 0}, {-85, 150}, {124, 124});
+    Disc(*jump, Color::FromBytes(255, 140, 26, 220))->raycastTarget = true;
+    Label(*jump, "Text", "JUMP", {0.5f, 0.5f}, {0, 0}, {124, 50}, 26);
+    return jump->AddComponent<HoldButton>();
+}
 
 }  // namespace
 
@@ -95,10 +100,11 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     s.joystick2 = Stick(*hud, "JoystickArea2");
     s.joystick2->gameObject()->SetActive(false);
 
-    GameObject* jump = Element(*hud, "JumpButton", {1, 0}, {-85, 150}, {124, 124});
-    Disc(*jump, Color::FromBytes(255, 140, 26, 220))->raycastTarget = true;
-    Label(*jump, "Text", "JUMP", {0.5f, 0.5f}, {0, 0}, {124, 50}, 26);
-    s.jumpButton = jump->AddComponent<HoldButton>();
+    // Each person's JUMP, on the right of that person's own half (the level set-up places both); the
+    // second one waits hidden for a split screen.
+    s.jumpButtons[0] = JumpButton(*hud, "JumpButton");
+    s.jumpButtons[1] = JumpButton(*hud, "JumpButton2");
+    s.jumpButtons[1]->gameObject()->SetActive(false);
 
     GameObject* hint = Element(*hud, "Hint", {0.5f, 0}, {0, 28}, {520, 36});
     TextLabel* hintText = Label(*hint, "Text", "hold to drive - let go to drop the bomb", {0.5f, 0.5f}, {0, 0}, {520, 36}, 20);
@@ -138,24 +144,15 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
 
 void BindPlayersSwitch(const DriveScreens& s, DriveLevelSetup& setup) {
     Ref<DriveLevelSetup> ref(&setup);
-    TextLabel* captions[2] = {};
-    for (int i = 0; i < 2; ++i)
-        if (s.playersButtons[i]) captions[i] = s.playersButtons[i]->gameObject()->GetComponentInChildren<TextLabel>(true);
-    Ref<TextLabel> a(captions[0]), b(captions[1]);
-    auto refresh = [ref, a, b] {
-        if (!ref) return;
-        const char* text = PlayersCaption(ref->localPlayers());
-        if (a) a->SetText(text);
-        if (b) b->SetText(text);
-    };
-    refresh();
-    for (Button* button : s.playersButtons)
-        if (button)
-            button->onClick.AddListener([ref, refresh] {
-                if (!ref) return;
-                ref->SetLocalPlayers(ref->localPlayers() >= 2 ? 1 : 2);
-                refresh();
-            });
+    // The set-up keeps the captions right: the number stored is read only as it wakes.
+    for (Button* button : s.playersButtons) {
+        if (!button) continue;
+        if (auto* caption = button->gameObject()->GetComponentInChildren<TextLabel>(true))
+            setup.playersCaptions.emplace_back(caption);
+        button->onClick.AddListener([ref] {
+            if (ref) ref->SetLocalPlayers(ref->localPlayers() >= 2 ? 1 : 2);
+        });
+    }
 }
 
 }  // namespace isle::bombdrive

@@ -1,7 +1,7 @@
 #pragma once
 // The bomb drive's screens and display: the start screen (with the two-player switch), the level
-// card, the won and death screens, and during play the scores, the clock, the joystick, the jump
-// button and the laser's reticle.
+// card, the won and death screens, and during play the scores, the clock, each person's joystick
+// and jump button, and the laser's reticle.
 
 #include "engine/GameObject.h"
 
@@ -36,7 +36,7 @@ struct DriveScreens {
     Joystick* joystick = nullptr;   // the first person's
     Joystick* joystick2 = nullptr;  // the second person's, on a split screen
     TextLabel* names[2] = {};       // the people's names on the score board
-    HoldButton* jumpButton = nullptr;
+    HoldButton* jumpButtons[2] = {};  // the first person's, and the second one's on a split screen
     Image* reticle = nullptr;
     Image* clockFill = nullptr;
     TextLabel* clockText = nullptr;

@@ -135,6 +135,13 @@ void DriveLevelSetup::ApplyViews() {
             l.stick->gameObject()->SetActive(on);
             if (auto* area = l.stick->GetComponent<RectTransform>()) PlaceStick(*area, split, i == 0);
         }
+        // Each person's JUMP on the right of their own half; alone, the first one at the lower right.
+        if (l.jump) {
+            l.jump->gameObject()->SetActive(on);
+            const float bottom = split && i == 0 ? 0.5f : 0.f;
+            l.jump->anchorMin = l.jump->anchorMax = {1, bottom};
+            l.jump->anchoredPosition = {-85, split ? 130.f : 150.f};
+        }
         // Alone, the first person drives by any press on the screen; split, each by their own stick.
         if (l.stickDriver) l.stickDriver->SetEnabled(split && on);
         if (l.vehicle && i == 0) l.vehicle->readsPointer = !split;
@@ -146,10 +153,8 @@ void DriveLevelSetup::ApplyViews() {
             l.name->gameObject()->SetActive(split);
         }
     }
-    if (jumpButton) {
-        jumpButton->anchorMin = jumpButton->anchorMax = {1, split ? 0.5f : 0.f};
-        jumpButton->anchoredPosition = {-85, split ? 130.f : 150.f};
-    }
+    for (const Ref<TextLabel>& caption : playersCaptions)
+        if (caption) caption->SetText(localPlayers_ >= 2 ? "2 PLAYERS" : "1 PLAYER");
     // Two people share the keyboard: arrows for the first, WASD for the second.
     if (!locals.empty() && locals[0].vehicle) {
         Vehicle& v = *locals[0].vehicle;

@@ -69,6 +69,7 @@ public:
         Ref<Joystick> stick;           // the person's on-screen stick
         Ref<StickDriver> stickDriver;  // drives the car from that stick on a split screen
         Ref<TextLabel> name;           // the person's name on the score board
+        Ref<RectTransform> jump;       // the person's JUMP button
     };
     std::vector<Opponent> opponents;
     std::vector<Local> locals;  // the people's cars, the first one the screen's
@@ -77,7 +78,7 @@ public:
     Ref<BombSpawnerMulti> mines;
     Ref<BombSpawnerMulti> drops;
     Ref<TimerWithProgress> timer;
-    Ref<RectTransform> jumpButton;  // the first person's
+    std::vector<Ref<TextLabel>> playersCaptions;  // "1 PLAYER" or "2 PLAYERS", on the players switches
 
     void Awake() override;
     void Start() override;
