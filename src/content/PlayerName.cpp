@@ -7,12 +7,7 @@
 namespace isle {
 
 std::string PlayerName(std::string_view fallback) {
-    // Read twice with different fallbacks: a value of another kind gives each fallback back.
-    const std::string a = Settings::GetString(NameChange::CurPlayer_PPK, "a");
-    if (a != Settings::GetString(NameChange::CurPlayer_PPK, "b")) return std::string(fallback);
-    std::string name;
-    for (char c : a)
-        if (static_cast<unsigned char>(c) >= 32 && c != 127) name += c;
+    const std::string name = NameChange::StoredName("");
     const size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos) return std::string(fallback);
     return name.substr(first, name.find_last_not_of(' ') - first + 1);

@@ -10,9 +10,9 @@
 
 namespace isle {
 
-// The stored name on one line (line breaks and other control characters dropped, blanks at the
-// ends trimmed), or `fallback` when the store holds none, an empty or blank one, or a value that
-// is not text.
+// The stored name as the menu's plate shows it (on one line, without what the font cannot draw),
+// blanks at the ends trimmed, or `fallback` when the store holds none, an empty or blank one, or a
+// value that is not text.
 std::string PlayerName(std::string_view fallback);
 // Shows the player's name on a screen label, cut with "..." to the label's width.
 void ShowPlayerName(TextLabel& label, std::string_view fallback);

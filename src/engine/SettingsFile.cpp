@@ -151,7 +151,14 @@ Decoded Decode(std::string_view text) {
     }
     for (auto it = values->begin(); it != values->end(); ++it) {
         std::string why;
-        if (auto v = ReadValue(it.value(), why)) out.values[it.key()] = std::move(*v);
+        auto v = ReadValue(it.value(), why);
+        // Progress and coins are counted up from 0; a count below it (a hand-edited file) would
+        // swallow what the player wins next.
+        if (v && NeverLowered(it.key()) && std::holds_alternative<int>(*v) && std::get<int>(*v) < 0) {
+            why = "a count below 0";
+            v.reset();
+        }
+        if (v) out.values[it.key()] = std::move(*v);
         else out.damaged.push_back(json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + " is " + why);
     }
     return out;

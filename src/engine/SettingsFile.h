@@ -40,6 +40,7 @@ bool Storable(float value);
 
 // Progress that only grows: "MaxPassedLevel" and each mode's "MaxPassedLevel_<Mode>", and "MyCoins".
 // A save never writes a lower value over a higher one on disk unless this game lowered it itself.
+// They are counts: one below 0 in a file is a damaged value.
 bool NeverLowered(std::string_view key);
 
 }  // namespace isle::settings_file

@@ -31,6 +31,7 @@
 #include "game/ui/EliminateScript.h"
 #include "game/ui/GUIManager.h"
 #include "navigation/NavigationWorld.h"
+#include "support/ScreenSpans.h"
 #include "support/TestWorld.h"
 
 namespace isle {
@@ -226,34 +227,16 @@ TEST(CrowdRun, TheCountTheCrownAndARivalsNameStandApartOnTheScreen) {
             run.w.StepSeconds(3);  // the camera settles
             const Camera* cam = Camera::main();
             ASSERT_NE(cam, nullptr);
-            const Vec3 up = cam->transform()->Up();
-            // Screen heights: a label's lowest and highest pixel, a shape's from its bounds' corners.
-            auto labelSpan = [&](Transform* t) {
-                const auto* label = t->gameObject()->GetComponent<TextLabel>();
-                const float half = label->fontSize / 100.f * 0.5f;
-                return std::pair{cam->WorldToScreenPoint(t->Position() - up * half).y, cam->WorldToScreenPoint(t->Position() + up * half).y};
-            };
-            auto shapeSpan = [&](Transform* t) {
-                const Bounds b = t->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();
-                float lo = 1e9f, hi = -1e9f;
-                for (int c = 0; c < 8; ++c) {
-                    const Vec3 corner{c & 1 ? b.max().x : b.min().x, c & 2 ? b.max().y : b.min().y, c & 4 ? b.max().z : b.min().z};
-                    const float y = cam->WorldToScreenPoint(corner).y;
-                    lo = std::min(lo, y);
-                    hi = std::max(hi, y);
-                }
-                return std::pair{lo, hi};
-            };
             std::vector<GameObject*> leaders{player};
             for (const Ref<GameObject>& r : setup->Rivals()) leaders.push_back(r.Get());
             for (GameObject* leader : leaders) {
                 SCOPED_TRACE(leader->name);
                 Transform* over = leader->transform()->Find("Overhead");
-                const auto count = labelSpan(over->Find("Count"));
-                const auto crown = shapeSpan(over->Find("Crown"));
+                const auto count = test::LabelSpan(*cam, over->Find("Count"));
+                const auto crown = test::ShapeSpan(*cam, over->Find("Crown"));
                 EXPECT_GT(crown.first, count.second) << "the crown over the count";
                 if (Transform* name = over->Find("Name")) {
-                    const auto named = labelSpan(name);
+                    const auto named = test::LabelSpan(*cam, name);
                     EXPECT_GT(named.first, crown.second) << "the name over the crown";
                 }
             }

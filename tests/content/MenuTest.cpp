@@ -315,6 +315,8 @@ TEST(Menu, TheStoredNameIsThePlayersInEveryModeOnOneLine) {
         {[&](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, longName); }, "Maximiliana", "Max", true},
         {[](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, "WWWWWWWWWWWWWWWW"); }, "WWWW", "WW", true},
         {[](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, "  "); }, "  ", "YOU", false},
+        // Edited by hand: control characters and line breaks are left out on the plate as in the modes.
+        {[](SettingsStore& s) { s.SetString(NameChange::CurPlayer_PPK, "A\aB\nC\tD"); }, "ABCD", "ABCD", false},
         {[](SettingsStore& s) { s.SetInt(NameChange::CurPlayer_PPK, 7); }, "Player", "YOU", false},
         {[](SettingsStore&) {}, "Player", "YOU", false},
     };

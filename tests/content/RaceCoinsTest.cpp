@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "content/BuiltInScenes.h"
@@ -13,6 +15,7 @@
 #include "content/throwrace/ThrowRaceScene.h"
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
+#include "engine/Settings.h"
 #include "engine/TextLabel.h"
 #include "framework/Coin.h"
 #include "game/combat/ThrowController.h"
@@ -233,6 +236,39 @@ TEST(RaceCoins, AWonLevelsRewardIsStoredAndTheCountSurvivesARestart) {
     Race next({.dataDir = data.path()});
     next.w.Step();
     EXPECT_EQ(next.HudCoins(), std::to_string(stored));
+}
+
+// A purse edited by hand: one below zero plays from 0 (the store drops it), so the level's coins
+// are the player's, on the display and in the file; a full one stays full instead of wrapping round.
+TEST(RaceCoins, AStoredCountBelowZeroOrAtTheTopNeitherSwallowsNorWrapsTheCoinsWon) {
+    struct Case {
+        int stored;
+        int shownFirst;  // on the display as play starts
+        bool full;
+    };
+    for (const Case& c : {Case{-50, 0, false}, Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), true}}) {
+        SCOPED_TRACE(c.stored);
+        test::TempDir data;
+        std::ofstream(data.path() / "settings.json")
+            << R"({"version": 1, "values": {"MyCoins": {"int": )" << c.stored << "}}}";
+        int won = 0;
+        {
+            Race race({.dataDir = data.path()});
+            CoinsAdded coins;
+            race.w.Step();
+            EXPECT_EQ(race.HudCoins(), std::to_string(c.shownFirst));
+            race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+            ASSERT_TRUE(race.StepUntil([&] { return race.w.events().Count("SectionCompleted", "Player") > 0; }, 60));
+            race.w.Step();
+            won = coins.added;
+            ASSERT_GT(won, 0);
+            const int expected = c.full ? std::numeric_limits<int>::max() : won;
+            EXPECT_EQ(race.HudCoins(), std::to_string(expected));
+            EXPECT_EQ(race.w.settings().GetInt("MyCoins"), expected);
+        }
+        SettingsStore again(data.path());
+        EXPECT_EQ(again.GetInt("MyCoins"), c.full ? std::numeric_limits<int>::max() : won);
+    }
 }
 
 // The idle player takes a coin, then the opponents reach the castle first: the level is lost, the

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "content/BuiltInScenes.h"
+#include "content/PlayerLook.h"
 #include "content/autoplay/Skill.h"
 #include "content/tuberun/TubeAutoPlayer.h"
 #include "content/tuberun/TubeRunScene.h"
@@ -26,8 +29,10 @@
 #include "game/runner/PlayerCheckCol.h"
 #include "game/runner/PlayerMove.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/NameChange.h"
 #include "game/ui/RankingManager.h"
 #include "support/SceneWorld.h"
+#include "support/ScreenSpans.h"
 
 namespace isle {
 namespace {
@@ -166,6 +171,65 @@ TEST(TubeRunContent, TheIdleSkillStartsTheRaceAndNeverStacks) {
     ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("GameOver", "Player") > 0; }, 20));
     EXPECT_EQ(s.w.events().Count("ADDTUBE", "Player"), 0);
     EXPECT_GT(s.w.events().Count("ADDTUBE", "Bot1"), 0);
+}
+
+// Over every runner the leader's crown and the name stand one above the other on the screen, and
+// over the player's hat the crown clears the hat, whatever look the player wears.
+TEST(TubeRunContent, TheCrownStandsBetweenTheHatAndTheName) {
+    for (int look = 0; look < static_cast<int>(PlayerLooks().size()); ++look) {
+        SCOPED_TRACE(PlayerLooks()[look].name);
+        TubeRun s;
+        s.w.settings().SetInt(PlayerLook_PPK, look);
+        s.w.settings().SetString(NameChange::CurPlayer_PPK, "Ann Lee");
+        s.TapWhenShown("PlayButton");
+        for (float seconds : {0.5f, 3.f}) {
+            s.w.StepSeconds(seconds);
+            const Camera* cam = Camera::main();
+            ASSERT_NE(cam, nullptr);
+            for (const char* runner : {"Player", "Bot1", "Bot2", "Bot3"}) {
+                SCOPED_TRACE(runner);
+                Transform* head = s.Find("Head", s.Runner(runner))->transform();
+                const auto crown = test::ShapeSpan(*cam, head->Find("Overhead/Crown"));
+                const auto name = test::LabelSpan(*cam, head->Find("Overhead/Name"));
+                EXPECT_GT(name.first, crown.second) << "the name over the crown";
+                if (Transform* hat = head->Find("Hat")) {
+                    EXPECT_GT(crown.first, test::ShapeSpan(*cam, hat).second) << "the crown over the hat";
+                }
+            }
+        }
+    }
+}
+
+// The level reached as the file holds it: below 0 (dropped by the store) plays the first level;
+// past the table plays the last, says so once, and the file keeps the number; after every level
+// is won, winning the last again leaves the level reached where it was.
+TEST(TubeRunContent, AStoredLevelOutOfTheTablePlaysTheNearestLevelAndLosesNothing) {
+    const int levels = static_cast<int>(tuberun::LevelTable().size());
+    struct Case {
+        int stored;
+        int played;  // zero-based
+        int keptInFile;
+        bool warned;
+    };
+    for (const Case& c : {Case{-3, 0, 1, false}, Case{999, levels - 1, 999, true}, Case{levels, levels - 1, levels, false}}) {
+        SCOPED_TRACE(c.stored);
+        test::TempDir data;
+        std::ofstream(data.path() / "settings.json")
+            << R"({"version": 1, "values": {")" << tuberun::kLevelKey << R"(": {"int": )" << c.stored << "}}}";
+        {
+            TubeRun s({.dataDir = data.path()}, true);
+            s.w.Step(2);
+            EXPECT_EQ(MyGameManager::CurLevelNum, c.played);
+            EXPECT_EQ(s.w.Logged("The level reached under \"" + std::string(tuberun::kLevelKey) + "\" (999) is past the mode's " +
+                                 std::to_string(levels) + " levels; it is read as " + std::to_string(levels)),
+                      c.warned);
+            ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("SectionCompleted", "Player") > 0; }, 120));
+            s.w.StepSeconds(0.5f);
+            EXPECT_EQ(MyGameManager::CurLevelNum, std::min(c.played + 1, levels));
+            s.w.settings().Save();
+        }
+        EXPECT_EQ(SettingsStore(data.path()).GetInt(tuberun::kLevelKey), c.keptInFile);
+    }
 }
 
 TEST(TubeRunContent, EveryLevelOfTheTableIsWonByTheAutoplay) {

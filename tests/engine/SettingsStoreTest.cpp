@@ -104,6 +104,38 @@ TEST(SettingsStore, ADamagedValueIsDroppedAndTheOthersKept) {
     }
 }
 
+// Progress and coins count up from 0: a count below it in the file (edited by hand) is a damaged
+// value, read as none, so the next coins or level won are not swallowed by it. Other numbers keep
+// their sign, and a save does not bring the bad count back from the disk.
+TEST(SettingsStore, ACountBelowZeroIsDroppedAndTheOthersKept) {
+    struct Case {
+        const char* key;
+        int stored;
+        bool kept;
+    };
+    for (const Case& c : {Case{"MyCoins", -50, false}, Case{"MaxPassedLevel", -1, false},
+                          Case{"MaxPassedLevel_TubeRun", std::numeric_limits<int>::min(), false},
+                          Case{"MyCoins", 0, true}, Case{"Offset", -3, true}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        StoreOnFolder t;
+        WriteFile(t.file(), R"({"version": 1, "values": {")" + std::string(c.key) + R"(": {"int": )" +
+                                std::to_string(c.stored) + R"(}, "CurPlayer": {"string": "Ann"}}})");
+        {
+            SettingsStore s(t.data.path());
+            EXPECT_EQ(s.HasKey(c.key), c.kept);
+            EXPECT_EQ(s.GetInt(c.key, 0), c.kept ? c.stored : 0);
+            EXPECT_EQ(Warnings(t.w, "\"" + std::string(c.key) + "\" is a count below 0").size(), c.kept ? 0u : 1u);
+            EXPECT_EQ(s.SetAsidePath().empty(), c.kept);
+            s.SetString("CurPlayer", "Bo");
+            ASSERT_TRUE(s.Save());
+        }
+        SettingsStore again(t.data.path());
+        EXPECT_EQ(again.HasKey(c.key), c.kept);
+        EXPECT_EQ(again.GetString("CurPlayer"), "Bo");
+        EXPECT_TRUE(again.SetAsidePath().empty()) << "the saved file is sound";
+    }
+}
+
 TEST(SettingsStore, ASecondGameOnTheFolderPlaysWithoutSaving) {
     StoreOnFolder t;
     auto first = std::make_unique<SettingsStore>(t.data.path());

@@ -161,8 +161,14 @@ Figure BuildFigure(GameObject& character, MaterialRef cloth, const std::string& 
     Shape(*head, "EyeR", Mesh::Sphere(), p.bomb, {0.08f, 0.03f, 0.18f}, {0.07f, 0.07f, 0.04f});
     f.head = head->transform();
 
-    // The leader's crown floats over the head.
-    GameObject* crown = Shape(*head, "Crown", Mesh::Cylinder(), p.gold, {0, 0.36f, 0}, {0.3f, 0.08f, 0.3f});
+    // What floats over the head, lifted as one over a hat and turned to the camera as one: the
+    // leader's crown and the name over it stand one above the other on the screen, so neither
+    // hides the other however the camera looks down.
+    GameObject* overhead = Child(*head, "Overhead", {0, 0.36f, 0});
+    overhead->AddComponent<LookAtCam>();
+    GameObject* crown = Shape(*overhead, "Crown", Mesh::Cylinder(), p.gold, {0, 0, 0}, {0.3f, 0.08f, 0.3f});
+    // Leant back a little, so its top shows as a crown's does.
+    crown->transform()->SetLocalEulerAngles({-25, 0, 0});
     Shape(*crown, "Point", Mesh::Cube(), p.gold, {0, 1.6f, 0}, {0.4f, 1.8f, 0.4f});
     head->AddComponent<CrownCntrl>([&](CrownCntrl& c) {
         c.Crown = Ref<GameObject>(crown);
@@ -269,7 +275,7 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
     hit->tag = "Player";
     AddBox(*hit, {0.5f, 1.2f, 0.45f}, {0, 0.85f, 0}, true);
     Figure f = BuildFigure(*character, look.isAI ? Cloth(look.cloth) : PlayerCloth(Cloth(look.cloth)), look.rankId);
-    if (!look.isAI) PutOnHat(*f.head->gameObject(), {0, 0.18f, 0}, 0.42f, f.head->Find("Crown"));
+    if (!look.isAI) PutOnHat(*f.head->gameObject(), {0, 0.18f, 0}, 0.42f, f.head->Find("Overhead"));
     character->AddComponent<PlayerCheckCol>([&](PlayerCheckCol& c) {
         c.RagDoll = Ref<RagdollScript>(f.ragdoll);
         c.HeadRagDoll = Ref<Transform>(f.head);
@@ -285,8 +291,7 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
     AddBox(*probe, {0.5f, 0.2f, 0.5f}, {0, -0.2f, 0}, true);
 
     // The name over the head.
-    GameObject* label = Child(*f.head->gameObject(), "Name", {0, 0.75f, 0});
-    label->AddComponent<LookAtCam>();  // the label's own turn follows the camera, as its text does
+    GameObject* label = Child(*f.head->Find("Overhead")->gameObject(), "Name", {0, 0.39f, 0});
     auto* name = label->AddComponent<TextLabel>([&](TextLabel& t) {
         t.worldSpace = true;
         t.text = look.isAI ? "" : PlayerNameFitting("YOU", 300, 30);

@@ -50,7 +50,7 @@ void NameMirror::LateUpdate() {
     if (!label) return;
     if (!source_)
         if (GameObject* r = World::Require().Find(runner))
-            if (Transform* t = r->transform()->Find("Character/Model/Hips/Chest/Head/Name")) source_ = Ref<TextLabel>(t->gameObject()->GetComponent<TextLabel>());
+            if (Transform* t = r->transform()->Find("Character/Model/Hips/Chest/Head/Overhead/Name")) source_ = Ref<TextLabel>(t->gameObject()->GetComponent<TextLabel>());
     if (source_ && label->text != source_->text) label->text = source_->text;
 }
 

@@ -32,6 +32,14 @@ void MyGameManager::Awake() {
         Settings::DeleteKey(levelKey);
     }
     CurLevelNum = Settings::GetInt(levelKey, 0);
+    // A number past the mode's last level (a hand-edited file) plays as every level won; the file
+    // keeps it, as a save never lowers the level reached.
+    if (levelCount > 0 && CurLevelNum > levelCount) {
+        Debug::LogWarning("The level reached under \"" + levelKey + "\" (" + std::to_string(CurLevelNum) +
+                          ") is past the mode's " + std::to_string(levelCount) + " levels; it is read as " +
+                          std::to_string(levelCount));
+        CurLevelNum = levelCount;
+    }
     Settings::MakeRoomFor(levelKey);  // stored at the level's end: nothing made then
     if (Settings::GetInt(ReloadLevel_PPK, 0) == 0 && SetCustomResolution) StartRoutine(CustomResolution());
     Settings::SetInt(ReloadLevel_PPK, 0);
@@ -180,7 +188,8 @@ Routine MyGameManager::LevelCheck(float delay, bool isPlayer) {
 }
 
 Routine MyGameManager::LevelPassed() {
-    CurLevelNum += 1;
+    // The last level played again after its win leaves the level reached at every level won.
+    CurLevelNum = levelCount > 0 ? std::min(std::max(CurLevelNum, 0) + 1, levelCount) : std::max(CurLevelNum, 0) + 1;
     Settings::SetInt(levelKey, CurLevelNum);
     Settings::Save();
     co_await Wait(0.2f);

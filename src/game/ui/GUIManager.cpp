@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -79,7 +80,8 @@ void GUIManager::Start() {
 void GUIManager::OnEvent(const PointsEvent& e) {
     if (e.PointsMethod != PointsMethods::AddCoin) return;
     // Coins count whether or not this scene shows them, so none are lost on the way to the store.
-    coinsInt += e.Points;
+    // A purse near the top of the count (a hand-edited file) stays full rather than wrapping round.
+    coinsInt = static_cast<int>(std::clamp<long long>(static_cast<long long>(coinsInt) + e.Points, 0, INT_MAX));
     // A reward paid once the level is over (the won level's coins, a chest) is kept at once: the
     // level's own store may already have run in the same delivery.
     if (levelOver_) StoreCoins();
