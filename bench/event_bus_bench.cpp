@@ -6,9 +6,19 @@
 // and with its single-threaded mutex, as a careful user on one thread would set it up. Our bus is
 // for the main thread only, so the second is the like-for-like figure; the first is the one the
 // game's goal was set against.
+//
+// The machine is shared and its load comes in bursts, so one run of each side says little: every
+// case is run five times, the repetitions of all the cases interleaved at random so a burst falls on
+// both sides alike, on one core, and each figure read is the median of its five. Flags given on the
+// command line win over these (e.g. --benchmark_repetitions=9).
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+
 #include <boost/signals2.hpp>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "framework/GameEvent.h"
 #include "support/AllocationCounter.h"
@@ -85,6 +95,38 @@ BENCHMARK(BM_Signals2<Listener, SingleThreaded>)->Name("BM_Signals2/single_threa
 BENCHMARK(BM_Signals2<NameListener, SingleThreaded>)->Name("BM_Signals2/single_thread/name_only");
 BENCHMARK(BM_Signals2<CalledListener, SingleThreaded>)->Name("BM_Signals2/single_thread/out_of_line");
 
+// One core of those this process may use: ISLE_BENCH_CORE if it is one of them, else the first.
+void PinToOneCore() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    int core = -1;
+    if (const char* asked = std::getenv("ISLE_BENCH_CORE")) {
+        const int c = std::atoi(asked);
+        if (c >= 0 && c < CPU_SETSIZE && CPU_ISSET(c, &allowed)) core = c;
+    }
+    for (int c = 0; core < 0 && c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) core = c;
+    if (core < 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    if (sched_setaffinity(0, sizeof one, &one) == 0) benchmark::AddCustomContext("pinned_core", std::to_string(core));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    PinToOneCore();
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleaved, aggregates});
+    args.push_back(nullptr);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

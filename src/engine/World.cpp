@@ -7,7 +7,6 @@
 namespace isle {
 
 namespace {
-World* g_current = nullptr;
 std::vector<World*>& AliveWorlds() {
     static std::vector<World*> v;
     return v;
@@ -28,7 +27,7 @@ World::World(WorldOptions options)
     time_.captureFramerate = options.captureFramerate;
     clockStart_ = clock_ ? clock_() : SteadySeconds();
     AliveWorlds().push_back(this);
-    g_current = this;
+    current_ = this;
     systems_.reserve(64);
     systemOrder_.reserve(64);
     for (auto make : EverySystem()) make(*this);
@@ -57,7 +56,7 @@ World::~World() {
     }
     auto& alive = AliveWorlds();
     std::erase(alive, this);
-    if (g_current == this) g_current = alive.empty() ? nullptr : alive.back();
+    if (current_ == this) current_ = alive.empty() ? nullptr : alive.back();
 }
 
 void World::Retire() {
@@ -87,17 +86,15 @@ bool World::FreeSome(const std::function<bool()>& more) {
     return objects_.empty();
 }
 
-World* World::Current() { return g_current; }
-
 World& World::Require() {
-    if (!g_current) {
+    if (!current_) {
         std::fprintf(stderr, "isle: no world exists\n");
         std::abort();
     }
-    return *g_current;
+    return *current_;
 }
 
-void World::MakeCurrent() { g_current = this; }
+void World::MakeCurrent() { current_ = this; }
 
 double World::RealClock() const { return (clock_ ? clock_() : SteadySeconds()) - clockStart_; }
 

@@ -57,7 +57,7 @@ public:
     World& operator=(const World&) = delete;
 
     // The world game code talks to: the most recently made one still alive, or the one being stepped.
-    static World* Current();
+    static World* Current() { return current_; }
     static World& Require();
     void MakeCurrent();
 
@@ -198,6 +198,7 @@ private:
     std::vector<WorldSystem*> systemOrder_;              // in creation order
     std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;  // read inline: every event raise asks for it
 
     static int NextSystemId();
     static std::vector<void (*)(World&)>& EverySystem();

@@ -93,7 +93,9 @@ public:
         const size_t runs = runs_.size();
         ++depth_;
         for (size_t r = 0; r < runs; ++r) {
-            const RunOf run = runs_[r];  // a copy: a listener that starts another may move the table
+            // Read afresh for every run and before its call: a listener that starts another may
+            // move the table, and stretches the last run past where this raise stops.
+            const RunOf& run = runs_[r];
             run.run(*this, run.begin, run.end < n ? run.end : n, e);
         }
         if (--depth_ == 0 && holes_) CloseHoles();
@@ -108,12 +110,8 @@ public:
     // asked for is kept, so a raise does not look it up among the world's systems each time.
     static EventBus* Current() {
         World* w = World::Current();
-        if (!w) return nullptr;
-        if (w != cachedWorld_) {
-            cachedBus_ = &w->GetSystem<EventBus<E>>();
-            cachedWorld_ = w;
-        }
-        return cachedBus_;
+        if (w == cachedWorld_) [[likely]] return cachedBus_;  // none while no world exists
+        return Cache(w);
     }
 
 private:
@@ -152,6 +150,12 @@ private:
         listeners_.resize(w);
         runs_.resize(rw);
         holes_ = false;
+    }
+
+    [[gnu::noinline]] static EventBus* Cache(World* w) {
+        cachedWorld_ = w;
+        cachedBus_ = w ? &w->GetSystem<EventBus<E>>() : nullptr;
+        return cachedBus_;
     }
 
     auto Find(const EventListener<E>* l) { return std::find(listeners_.begin(), listeners_.end(), l); }

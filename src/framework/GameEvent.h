@@ -52,15 +52,20 @@ private:
 
 struct GameEvent {
     GameEventName EventName;
-    std::optional<EventText> EventValue;  // absent equals no string, not even the empty one
+    OptionalEventText EventValue;  // absent equals no string, not even the empty one
     Vec3 EventPos{0, 0, 0};
 
     bool Is(GameEventId name) const { return EventName.index() == name.index(); }
-    bool HasValue(std::string_view value) const { return EventValue && EventValue->Equals(value); }
+    bool HasValue(std::string_view value) const { return EventValue == value; }
 
-    static void Trigger(GameEventId newName);
-    static void Trigger(GameEventId newName, std::string_view newValue);
-    static void Trigger(GameEventId newName, const Vec3& newPos);
+    // Made where it is raised, so a name and a value known there are stored as they stand.
+    static void Trigger(GameEventId newName) { EventRaise(GameEvent{.EventName = newName}); }
+    static void Trigger(GameEventId newName, std::string_view newValue) {
+        EventRaise(GameEvent{.EventName = newName, .EventValue = newValue});
+    }
+    static void Trigger(GameEventId newName, const Vec3& newPos) {
+        EventRaise(GameEvent{.EventName = newName, .EventPos = newPos});
+    }
 };
 
 using GameEventListener = EventListener<GameEvent>;

@@ -130,6 +130,75 @@ TEST(GameEvents, ValuesMatchOnlyTheirWholeTextAtEveryLength) {
     EXPECT_FALSE(GameEvent{}.HasValue(""));
 }
 
+// Texts that differ only where a short text keeps its length (zeros, a letter 8, a letter 255,
+// one letter more or less): every value equals only itself, in the record raised and in copies and
+// moves of it, and a missing value equals none of them.
+TEST(GameEvents, AValueEqualsOnlyItselfAmongLookalikes) {
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {
+        ""s, "\0"s, "\0\0"s, "\x08"s, "\x07"s, "\xff"s, "\xff\xff\xff\xff\xff\xff\xff"s, "Player"s, "Player\0"s,
+        "Player\x06"s, "Playe"s, "Playerr"s, "Playerrr"s, "\x06Player"s, "PlayerOne\0"s, std::string(16, 'p'),
+        std::string(17, 'p'), std::string(48, 'p'), std::string(48, 'p') + "\0"s,
+    };
+    GameEvent missing;
+    for (const std::string& value : texts) {
+        GameEvent raised;
+        raised.EventValue = value;
+        GameEvent copied = raised;
+        GameEvent moved = GameEvent(raised);
+        for (const GameEvent* e : {&raised, &copied, &moved}) {
+            ASSERT_TRUE(e->EventValue);
+            EXPECT_EQ(e->EventValue->view(), value);
+            for (const std::string& probe : texts)
+                EXPECT_EQ(e->HasValue(probe), probe == value)
+                    << testing::PrintToString(value) << " against " << testing::PrintToString(probe);
+        }
+        EXPECT_FALSE(missing.HasValue(value)) << testing::PrintToString(value);
+    }
+}
+
+// A value is there or not, and stays so through copies, moves and being set again: absent is not
+// the empty text, and what a record was moved from keeps saying whether it held one.
+TEST(GameEvents, AMissingValueStaysMissingAndAnEmptyOneStaysThere) {
+    GameEvent none, empty, player;
+    empty.EventValue.emplace("");
+    player.EventValue = "Player";
+    struct Case {
+        const char* what;
+        GameEvent e;
+        bool has;
+        std::string_view text;
+    };
+    GameEvent reset = player;
+    reset.EventValue.reset();
+    GameEvent cleared = player;
+    cleared.EventValue = std::nullopt;
+    GameEvent from = player, to;
+    to = std::move(from);
+    GameEvent fromNone, toNone = player;
+    toNone = std::move(fromNone);
+    const Case cases[] = {
+        {"made without one", none, false, ""},
+        {"set empty", empty, true, ""},
+        {"set", player, true, "Player"},
+        {"a copy of none", GameEvent(none), false, ""},
+        {"a copy of the empty one", GameEvent(empty), true, ""},
+        {"reset", reset, false, ""},
+        {"set to none", cleared, false, ""},
+        {"moved into", to, true, "Player"},
+        {"moved from", from, true, ""},
+        {"none moved into one that had a value", toNone, false, ""},
+        {"none moved from", fromNone, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(static_cast<bool>(c.e.EventValue), c.has);
+        EXPECT_EQ(c.e.EventValue->view(), c.text);
+        EXPECT_EQ(c.e.HasValue(c.text), c.has);
+        EXPECT_EQ(c.e.HasValue(""), c.has && c.text.empty());
+    }
+}
+
 TEST(GameEvents, StartingAndStoppingDuringADeliveryIsSafe) {
     Fixture f;
     auto* a = f.Add("a");
