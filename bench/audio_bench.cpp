@@ -74,7 +74,9 @@ BENCHMARK(BM_OneSecondOfPlayMusic)->Unit(benchmark::kMillisecond);
 void BM_OneSecondOf32BusyVoices(benchmark::State& state) {
     auto device = Loopback(state);
     if (!device) return;
-    audio::Mixer mixer(*device);
+    // Every copy its own voice: one sound started many times in one update is otherwise heard as one,
+    // and the voices would never all be busy.
+    audio::Mixer mixer(*device, {.sameSoundDistance = 0});
     std::vector<std::string> problems;
     mixer.Load(audio::EffectTable(), audio::MusicTable(), problems);
     mixer.PlayMusic(mixer.FindTrack("play"));
@@ -84,7 +86,7 @@ void BM_OneSecondOf32BusyVoices(benchmark::State& state) {
     int steals = 0;
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
-            while (mixer.busyVoices() < 32) {
+            for (int tries = 0; mixer.busyVoices() < 32 && tries < 64; ++tries) {
                 mixer.Play(boom, 1, 1, {static_cast<float>(plays % 9) - 4.f, 0, 5});
                 ++plays;
             }
