@@ -92,6 +92,12 @@ TEST(TubeRunContent, TapsStackTubesThatClearTheFirstWallAndAShortStackFallsAtIt)
             // And why, for a newcomer who has not read how walls work.
             EXPECT_EQ(s.w->Find("DeathScreen")->transform()->Find("Sub")->GetComponent<TextLabel>()->text,
                       "too few tubes under you for a wall or a gap");
+            // Knocked out, the player leads no one: last in the ranking, no crown, last place on the level line.
+            const RankingManager& ranking = *RankingManager::Instance();
+            ASSERT_EQ(ranking.sortedPlayer.size(), 4u);
+            EXPECT_EQ(ranking.sortedPlayer.back().first, "Player1");
+            EXPECT_NE(s.w.events().Last("CROWN")->value, "Player1");
+            EXPECT_EQ(tuberun::PlayerPlace(), 4);
         }
     }
 }

@@ -91,7 +91,13 @@ void RaceDirector::OnEvent(const GameEvent& e) {
         if (cause_ == Cause::None) cause_ = Cause::Eliminated;
     } else if (e.Is(events::LASTHOLE) && !e.HasValue("Player")) {
         if (cause_ == Cause::None && !decided_) cause_ = Cause::Beaten;
-    } else if (e.Is(events::GameOver) && e.HasValue("Player")) {
+    } else if (e.Is(events::GameOver) && e.EventValue && !e.EventValue->view().empty()) {
+        // The ranking's row of the runner that fell: the player's runner is "Player", its row "Player1".
+        if (RankingManager* ranking = RankingManager::Instance())
+            // The player's fall ends the level, so its ranking runs now; a rival's waits for the next round.
+            ranking->KnockOut(e.HasValue("Player") ? std::string_view("Player1") : e.EventValue->view(), e.HasValue("Player"));
+    }
+    if (e.Is(events::GameOver) && e.HasValue("Player")) {
         if (cause_ == Cause::None) cause_ = Cause::Knocked;
         if (hint) hint->SetActive(false);  // it would show through the lost screen
         if (deathTitle)
@@ -158,20 +164,10 @@ void RunnerCamera::LateUpdate() {
 // ---------------------------------------------------------------- scene
 
 int PlayerPlace() {
-    const GUIManager* gui = GUIManager::Instance();
+    // As the ranking shows it: an eliminated player has left it and comes after every runner in it,
+    // a knocked-out one after every runner still going.
     const RankingManager* ranking = RankingManager::Instance();
-    if (!gui || !ranking) return 0;
-    float mine = 0;
-    for (const Ref<ProgressBarWidget>& bar : gui->HealthBars)
-        if (bar && bar->PlayerID == "Player1") mine = bar->BarProgress;
-    // One more than the runners still in the race ahead of the player; an eliminated player has
-    // left the ranking and comes after all of them.
-    const bool in = std::any_of(ranking->players.begin(), ranking->players.end(),
-                                [](const RankingManager::Entry& e) { return e.first == "Player1"; });
-    int place = 1;
-    for (const RankingManager::Entry& e : ranking->players)
-        if (e.first != "Player1" && (!in || (e.second && e.second->BarProgress > mine))) ++place;
-    return place;
+    return ranking ? ranking->PlaceOf("Player1") : 0;
 }
 
 void BuildTubeRunScene(World& world) {

@@ -20,6 +20,7 @@ void RankingManager::ResetPlayers() {
 
 void RankingManager::Fill() {
     players.clear();
+    knockedOut.clear();
     for (auto& bar : allProgressBars) {
         if (!bar || bar->PlayerID == GUIManager::LevelBarID) continue;  // the level's bar is no competitor
         bar->gameObject()->SetActive(true);
@@ -43,6 +44,7 @@ void RankingManager::OnEvent(const GameEvent& e) {
         if (e.EventValue) Eliminate(e.EventValue->view());
         StartRoutine(CheckRanking());
     } else if (e.Is(events::SectionPrepare)) {
+        knockedOut.clear();  // a new attempt: everyone runs again
         if (refillEachLevel) {
             for (auto& bar : allProgressBars)
                 if (bar) {
@@ -66,7 +68,9 @@ void RankingManager::Eliminate(std::string_view id) {
 Routine RankingManager::CheckRanking() {
     co_await NextFrame();
     Rank();
-    if (!sortedPlayer.empty()) GameEvent::Trigger(events::CROWN, sortedPlayer.front().first);
+    // Only a runner still going wears the crown; with none left, no one does.
+    if (!sortedPlayer.empty())
+        GameEvent::Trigger(events::CROWN, OutRank(sortedPlayer.front().first) < 0 ? sortedPlayer.front().first : std::string());
     if (EliminateScript* elim = EliminateScript::Instance())
         elim->lastPosPlayer = sortedPlayer.empty() ? std::string() : sortedPlayer.back().first;
 }
@@ -78,10 +82,38 @@ void RankingManager::Rank() {
     for (auto& entry : players)
         if (entry.second) sortedPlayer.push_back(entry);
     for (size_t i = 1; i < sortedPlayer.size(); ++i) {
-        for (size_t j = i; j > 0 && sortedPlayer[j].second->BarProgress > sortedPlayer[j - 1].second->BarProgress; --j)
+        for (size_t j = i; j > 0 && Ahead(sortedPlayer[j], sortedPlayer[j - 1]); --j)
             std::swap(sortedPlayer[j], sortedPlayer[j - 1]);
     }
     for (size_t i = 0; i < sortedPlayer.size(); ++i) sortedPlayer[i].second->transform()->SetSiblingIndex(static_cast<int>(i));
+}
+
+void RankingManager::KnockOut(std::string_view id, bool rerank) {
+    if (OutRank(id) >= 0) return;
+    knockedOut.emplace_back(id);
+    if (rerank) StartRoutine(CheckRanking());
+}
+
+int RankingManager::OutRank(std::string_view id) const {
+    for (size_t i = 0; i < knockedOut.size(); ++i)
+        if (knockedOut[i] == id) return static_cast<int>(knockedOut.size() - 1 - i);
+    return -1;
+}
+
+bool RankingManager::Ahead(const Entry& a, const Entry& b) const {
+    const int outA = OutRank(a.first), outB = OutRank(b.first);
+    if ((outA < 0) != (outB < 0)) return outA < 0;
+    if (outA >= 0) return outA < outB;
+    return a.second->BarProgress > b.second->BarProgress;
+}
+
+int RankingManager::PlaceOf(std::string_view id) const {
+    auto it = std::find_if(players.begin(), players.end(), [&](const Entry& e) { return e.first == id; });
+    if (it == players.end()) return static_cast<int>(players.size()) + 1;
+    int place = 1;
+    for (const Entry& e : players)
+        if (e.first != id && e.second && it->second && Ahead(e, *it)) ++place;
+    return place;
 }
 
 }  // namespace isle

@@ -25,6 +25,9 @@ public:
     // plays round after round of eliminations, level after level, needs its rivals back each time;
     // otherwise the player would stand alone, and last, from the second level on.
     bool refillEachLevel = false;
+    // Competitors knocked out of the level (still listed), in the order they went. A knocked-out
+    // runner never leads: it ranks below every runner still going, a later one above an earlier one.
+    std::vector<std::string> knockedOut;
 
     void Start() override;
     // Runs inside the bus's delivery; the ranking itself runs a frame later.
@@ -34,12 +37,21 @@ public:
     // A mode whose levels bring a new field of competitors (the crowd run) lists the screens
     // manager's bars again, each switched back on; the eliminated of the last level return.
     void ResetPlayers();
+    // A competitor fell out of the level; with rerank the ranking runs again a frame later,
+    // otherwise at the next ranking the level asks for.
+    void KnockOut(std::string_view id, bool rerank = true);
+    // The place the ranking gives id now (1 leads); one past the listed for a competitor not listed.
+    int PlaceOf(std::string_view id) const;
 
 private:
     void Fill();
     // Sorts the bars and lays them out in that order.
     void Rank();
     void Eliminate(std::string_view id);
+    // Where id stands among the knocked-out, later ones higher; -1 while it still runs.
+    int OutRank(std::string_view id) const;
+    // Whether a ranks above b.
+    bool Ahead(const Entry& a, const Entry& b) const;
     EventSubscription<GameEvent> events_{this};  // listens while enabled
 };
 

@@ -67,6 +67,39 @@ TEST(RankingManager, OrdersByProgressKeepingListedOrderForTiesThenDropsTheElimin
     EXPECT_EQ(s.elim->lastPosPlayer, "Player1");
 }
 
+// A runner knocked out of the level never leads: it ranks below every runner still going, whatever
+// its bar says, a later one above an earlier one; the crown goes to a runner still going, or to no one.
+TEST(RankingManager, TheKnockedOutRankBelowTheRunnersStillGoingAndNeverWearTheCrown) {
+    RankingScene s({{"Player1", 0.9f}, {"A", 0.2f}, {"B", 0.6f}, {"C", 0.4f}});
+    s.ranking->KnockOut("Player1");
+    s.w.Step();
+    EXPECT_EQ(s.OnScreen(), (Ids{"B", "C", "A", "Player1"}));
+    EXPECT_EQ(s.w.events().Last("CROWN")->value, "B");
+    EXPECT_EQ(s.ranking->PlaceOf("Player1"), 4);
+    EXPECT_EQ(s.ranking->PlaceOf("C"), 2);
+    EXPECT_EQ(s.elim->lastPosPlayer, "Player1");
+
+    s.ranking->KnockOut("B");
+    s.ranking->KnockOut("B");  // once is enough
+    s.w.Step();
+    EXPECT_EQ(s.OnScreen(), (Ids{"C", "A", "B", "Player1"}));
+    EXPECT_EQ(s.ranking->PlaceOf("B"), 3);
+    EXPECT_EQ(s.ranking->PlaceOf("Player1"), 4);
+
+    s.ranking->KnockOut("A");
+    s.ranking->KnockOut("C");
+    s.w.Step();
+    EXPECT_EQ(s.OnScreen(), (Ids{"C", "A", "B", "Player1"}));
+    EXPECT_EQ(s.w.events().Last("CROWN")->value, "") << "no runner left going, no crown";
+
+    // The next attempt: everyone runs again and ranks by progress.
+    GameEvent::Trigger("SectionPrepare", "RESTART");
+    GameEvent::Trigger("SectionStart");
+    s.w.Step();
+    EXPECT_TRUE(s.ranking->knockedOut.empty());
+    EXPECT_EQ(s.w.events().Last("CROWN")->value, "Player1");
+}
+
 TEST(RankingManager, WithEveryoneEliminatedNoCrownAndNoLastPlayer) {
     RankingScene s({{"Player1", 0.1f}});
     GameEvent::Trigger("ELEMINATE", "Player1");
