@@ -27,6 +27,7 @@
 #include "game/ui/KeepLabelOnScreen.h"
 #include "game/ui/TextFit.h"
 #include "support/SceneWorld.h"
+#include "support/ScreenSpans.h"
 
 namespace isle {
 namespace {
@@ -220,18 +221,9 @@ TEST(RaceHud, TheDisplayReadsOnEveryWindowAndALongCoinCountStaysClearOfTheRankin
         std::vector<TextLabel*> labels;
         hud->GetComponentsInChildren<TextLabel>(labels, false);
         std::erase_if(labels, [](TextLabel* l) { return l->text.empty(); });
-        // Where a label's letters are: its text's width and font height, placed in its rectangle.
-        auto letters = [&](TextLabel* l) {
-            const auto f = frameOf(l->gameObject());
-            const float w = TextWidth(l->text, l->fontSize) * f.scale.x, h = l->fontSize * f.scale.y;
-            const float x = l->alignment == TextAlignment::Left    ? f.rect.xMin()
-                            : l->alignment == TextAlignment::Right ? f.rect.xMax() - w
-                                                                   : f.rect.center().x - w * 0.5f;
-            return Rect(x, f.rect.center().y - h * 0.5f, w, h);
-        };
         for (size_t i = 0; i < labels.size(); ++i)
             for (size_t k = i + 1; k < labels.size(); ++k) {
-                const Rect a = letters(labels[i]), b = letters(labels[k]);
+                const Rect a = test::LetterBox(labels[i]), b = test::LetterBox(labels[k]);
                 const bool apart = a.xMax() <= b.xMin() + 0.5f || b.xMax() <= a.xMin() + 0.5f ||
                                    a.yMax() <= b.yMin() + 0.5f || b.yMax() <= a.yMin() + 0.5f;
                 EXPECT_TRUE(apart) << labels[i]->text << " lies over " << labels[k]->text;

@@ -9,7 +9,9 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
 #include "engine/TextLabel.h"
+#include "game/ui/TextFit.h"
 
 namespace isle::test {
 
@@ -36,6 +38,16 @@ inline std::pair<float, float> ShapeSpan(const Camera& cam, Transform* t) {
         }
     }
     return {lo, hi};
+}
+
+// Where a screen label's letters are: its text's width and font height, placed in its rectangle.
+inline Rect LetterBox(const TextLabel* l) {
+    const auto f = l->gameObject()->GetComponent<RectTransform>()->ComputeFrame();
+    const float w = TextWidth(l->text, l->fontSize) * f.scale.x, h = l->fontSize * f.scale.y;
+    const float x = l->alignment == TextAlignment::Left    ? f.rect.xMin()
+                    : l->alignment == TextAlignment::Right ? f.rect.xMax() - w
+                                                           : f.rect.center().x - w * 0.5f;
+    return Rect(x, f.rect.center().y - h * 0.5f, w, h);
 }
 
 }  // namespace isle::test
