@@ -2,9 +2,12 @@
 // it over the loading screen's frames and then takes its place; and the way back, from the race to
 // the menu, whose old world (the race) is the big one to let go of. Reports the frames the load
 // took, the longest of them (the loading screen's worst hitch), the first frame of the new scene
-// and the longest frame while the old scene's memory is given back, in wall milliseconds, headless.
+// and the longest frame while the old scene's memory is given back, in wall milliseconds: headless,
+// and where there is a display (scripts/bench runs it under Xvfb) in a 540x1170 window too, whose
+// loading screen is drawn every frame and whose preparation goes by the clock.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,12 +41,17 @@ double Millis(std::chrono::steady_clock::time_point from) {
 }
 
 // `from` asks for `to` a few frames in (the lobby by itself; the race is asked by the benchmark).
-void MeasureSwitch(benchmark::State& state, const char* from, const char* to) {
+void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bool windowed) {
     std::vector<double> frames, longest, first, freeing;
     for (auto _ : state) {
         std::ostringstream out, err;
         const std::string data = "/tmp/isle-switch-bench-data";
-        std::vector<std::string_view> args = {"--headless", "--scene", from, "--data-dir", data};
+        std::vector<std::string_view> args = {"--scene", from, "--data-dir", data};
+        if (windowed) {
+            for (std::string_view a : {"--window", "540x1170", "--mute"}) args.push_back(a);
+        } else {
+            args.push_back("--headless");
+        }
         int status = 0;
         auto session = GameSession::Start(args, out, err, status, AddLobby);
         if (!session) {
@@ -88,11 +96,26 @@ void MeasureSwitch(benchmark::State& state, const char* from, const char* to) {
     state.counters["longest_freeing_frame_ms"] = median(freeing);
 }
 
-void BM_SwitchToTheRace(benchmark::State& state) { MeasureSwitch(state, "Lobby", "ThrowRace"); }
-void BM_SwitchFromTheRaceToTheMenu(benchmark::State& state) { MeasureSwitch(state, "ThrowRace", "Menu"); }
+void BM_SwitchToTheRace(benchmark::State& state) { MeasureSwitch(state, "Lobby", "ThrowRace", false); }
+void BM_SwitchFromTheRaceToTheMenu(benchmark::State& state) { MeasureSwitch(state, "ThrowRace", "Menu", false); }
+void BM_SwitchToTheRaceInAWindow(benchmark::State& state) { MeasureSwitch(state, "Lobby", "ThrowRace", true); }
+void BM_SwitchFromTheRaceToTheMenuInAWindow(benchmark::State& state) { MeasureSwitch(state, "ThrowRace", "Menu", true); }
 BENCHMARK(BM_SwitchToTheRace)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SwitchFromTheRaceToTheMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The loading screen's pace in a window is measured only where a window can be opened.
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        benchmark::RegisterBenchmark("BM_SwitchToTheRaceInAWindow", BM_SwitchToTheRaceInAWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_SwitchFromTheRaceToTheMenuInAWindow", BM_SwitchFromTheRaceToTheMenuInAWindow)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

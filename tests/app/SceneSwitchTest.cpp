@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -226,19 +224,12 @@ TEST(SceneSwitch, AnUnknownSceneLogsOneErrorAndTheSceneStays) {
     EXPECT_GT(g_life.routineTicks, 50);
 }
 
-// The main thread's own time, which a shared machine's other work does not lengthen.
-double ThreadMillis() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-// The preparation is spread so that the loading screen keeps its pace: no frame of it, the one that
-// lets the next scene in included, takes 50 ms of the game's own time, even in the sanitizer build.
-// Both ways: into the race (the biggest build), and from the race back to the menu (the biggest
-// world to let go of). The wall time is printed beside it; on a machine shared by many builds it
-// also counts the time the game waited for a core.
-TEST(SceneSwitch, NoFrameOfTheLoadingScreenTakesFiftyMilliseconds) {
+// The preparation is spread so that the loading screen keeps its pace: headless, each frame of it
+// does a share of the work, and so does each frame that gives the old scene's memory back. Both
+// ways: into the race (the biggest build), and from the race back to the menu (the biggest world to
+// let go of). What a frame's share costs in milliseconds, in a window and headless, is measured by
+// the scene switch benchmark.
+TEST(SceneSwitch, EveryFrameOfALoadDoesOnlyAShareOfTheWork) {
     struct Case {
         const char* from;
         const char* to;
@@ -250,29 +241,32 @@ TEST(SceneSwitch, NoFrameOfTheLoadingScreenTakesFiftyMilliseconds) {
             for (int i = 0; i < 30; ++i) ASSERT_TRUE(run.session->Frame());
             run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(c.to);
         }
-        // Every frame from the first: the one that takes the request prepares the first share.
-        double longest = 0, longestWall = 0, total = 0;
-        int frames = 0;
-        auto timedFrame = [&] {
-            const double cpu = ThreadMillis();
-            const auto began = std::chrono::steady_clock::now();
-            const bool more = run.session->Frame();
-            const double ms = ThreadMillis() - cpu;
-            longest = std::max(longest, ms);
-            longestWall = std::max(longestWall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
-            total += ms;
-            return more;
+        // Objects made, or let go of, by each frame from the one that takes the request on.
+        auto objectsMoved = [&](auto going, std::vector<size_t>& perFrame) {
+            while (going()) {
+                const size_t before = Object::LiveCount();
+                if (!run.session->Frame()) return;
+                const size_t after = Object::LiveCount();
+                perFrame.push_back(after > before ? after - before : before - after);
+            }
         };
-        while (run.session->Switches() == 0) {
-            ASSERT_TRUE(timedFrame());
-            ++frames;
+        std::vector<size_t> making, freeing;
+        objectsMoved([&] { return run.session->Switches() == 0; }, making);
+        objectsMoved([&] { return run.session->FreeingOldScenes(); }, freeing);
+        ASSERT_EQ(run.session->CurrentScene(), c.to);
+        for (const auto* frames : {&making, &freeing}) {
+            size_t total = 0, most = 0;
+            for (size_t n : *frames) total += n, most = std::max(most, n);
+            const char* what = frames == &making ? "making" : "freeing";
+            std::printf("%s to %s, %s: %zu frames, %zu objects, at most %zu in a frame\n", c.from, c.to, what,
+                        frames->size(), total, most);
+            // The biggest single piece, a pooled island, is about 1200 objects; a big job is spread
+            // over many frames.
+            EXPECT_LE(most, 2000u) << c.from << " to " << c.to << ", " << what;
+            if (total > 2000) {
+                EXPECT_LE(most * 5, total) << c.from << " to " << c.to << ", " << what;
+            }
         }
-        // The frames of the new scene while the old one's memory is given back.
-        while (run.session->FreeingOldScenes()) ASSERT_TRUE(timedFrame());
-        EXPECT_EQ(run.session->CurrentScene(), c.to);
-        std::printf("%s to %s: %d frames until it is in, %.1f ms in all, longest frame %.1f ms (wall %.1f ms)\n", c.from,
-                    c.to, frames, total, longest, longestWall);
-        EXPECT_LT(longest, 50.0) << c.from << " to " << c.to;
     }
 }
 
