@@ -2,7 +2,8 @@
 // it over the loading screen's frames and then takes its place; and the way back, from the race to
 // the menu, whose old world (the race) is the big one to let go of. Reports the frames the load
 // took, the longest of them (the loading screen's worst hitch), the first frame of the new scene
-// and the longest frame while the old scene's memory is given back, in wall milliseconds: headless,
+// and the longest frame while the old scene's memory is given back, beside an ordinary frame of the
+// new scene once all that is over (the median of ten), in wall milliseconds: headless,
 // and where there is a display (scripts/bench runs it under Xvfb) in a 540x1170 window too, whose
 // loading screen is drawn every frame and whose preparation goes by the clock.
 #include <algorithm>
@@ -42,7 +43,7 @@ double Millis(std::chrono::steady_clock::time_point from) {
 
 // `from` asks for `to` a few frames in (the lobby by itself; the race is asked by the benchmark).
 void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bool windowed) {
-    std::vector<double> frames, longest, first, freeing;
+    std::vector<double> frames, longest, first, freeing, ordinary;
     for (auto _ : state) {
         std::ostringstream out, err;
         const std::string data = "/tmp/isle-switch-bench-data";
@@ -78,6 +79,14 @@ void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bo
             session->Frame();
             worstFreeing = std::max(worstFreeing, Millis(at));
         }
+        std::vector<double> after;
+        for (int i = 0; i < 10; ++i) {
+            auto at = std::chrono::steady_clock::now();
+            session->Frame();
+            after.push_back(Millis(at));
+        }
+        std::nth_element(after.begin(), after.begin() + 5, after.end());
+        ordinary.push_back(after[5]);
         frames.push_back(n);
         longest.push_back(worst);
         freeing.push_back(worstFreeing);
@@ -94,6 +103,7 @@ void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bo
     state.counters["worst_longest_frame_ms"] = longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
     state.counters["first_new_frame_ms"] = median(first);
     state.counters["longest_freeing_frame_ms"] = median(freeing);
+    state.counters["ordinary_frame_ms"] = median(ordinary);
 }
 
 void BM_SwitchToTheRace(benchmark::State& state) { MeasureSwitch(state, "Lobby", "ThrowRace", false); }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -229,7 +230,7 @@ using GlRendererSlot = int;  // no drawing in this build
 
 // A scene being prepared beside the running one, for the operations that asked for it.
 struct SceneLoad {
-    enum class Stage { MakeWorld, MakeObjects, Awakes, Ready };
+    enum class Stage { MakeWorld, MakeObjects, Awakes, Drawing, Ready };
     std::string name;
     const SceneEntry* entry = nullptr;
     std::vector<std::shared_ptr<SceneLoadOperation>> ops;
@@ -252,6 +253,7 @@ struct GameSession::State {
     std::vector<std::string> played;  // every scene of the run, in the order they came up
     std::unique_ptr<SceneLoad> load;
     std::vector<std::unique_ptr<World>> retired;  // old scenes, gone, their memory freed a slice a frame
+    bool firstFrameOfScene = false;  // the scene came in at the end of the last frame
     int64_t switches = 0;
     // Front-door autoplay: the modes to play from the menu, and which one is next.
     bool frontDoor = false;
@@ -400,13 +402,27 @@ void PrepareSlice(GameSession::State& s) {
         case SceneLoad::Stage::Awakes:
             if (l.world->ContinueBuild(more)) {
                 FinishWorld(s, *l.world, l.name, *l.entry);
-                l.progress = SceneLoading::ReadyProgress;
-                l.stage = SceneLoad::Stage::Ready;
+                if (l.renderer) {
+                    l.progress = std::max(l.progress, SceneLoading::ReadyProgress - 0.01f);
+                    l.stage = SceneLoad::Stage::Drawing;
+                } else {
+                    l.progress = SceneLoading::ReadyProgress;
+                    l.stage = SceneLoad::Stage::Ready;
+                }
             } else {
                 const float share = kObjectsMadeProgress + (SceneLoading::ReadyProgress - kObjectsMadeProgress) * l.world->BuildProgress();
                 // Awakes that add pooled copies make the rest look longer; the bar never goes back.
                 l.progress = std::clamp(share, l.progress, SceneLoading::ReadyProgress - 0.01f);
             }
+            break;
+        case SceneLoad::Stage::Drawing:
+            // In a window, the new scene's meshes and drawing states go to the GPU before its first
+            // frame, which would otherwise pay for them on top of its own drawing.
+#ifdef ISLE_HAS_RENDER
+            if (!l.renderer->Prepare(more)) break;
+#endif
+            l.progress = SceneLoading::ReadyProgress;
+            l.stage = SceneLoad::Stage::Ready;
             break;
         case SceneLoad::Stage::Ready:
             break;
@@ -448,6 +464,7 @@ void SwapWorlds(GameSession::State& s) {
     s.renderer = l->renderer;
     WatchMoments(s);
     ++s.switches;
+    s.firstFrameOfScene = true;
     for (auto& op : l->ops) op->isDone = true;
     if (s.o.logEvents) {
         *s.out << "SCENE " << l->name << " loaded frames=" << l->frames << '\n';
@@ -489,6 +506,9 @@ void ServeSceneLoads(GameSession::State& s) {
 
 // Frees what is left of the old scenes, a frame's share at a time.
 void FreeRetiredWorlds(GameSession::State& s) {
+    // The new scene's first frame carries its Starts and is the one the player sees it appear in:
+    // the freeing begins a frame later.
+    if (std::exchange(s.firstFrameOfScene, false)) return;
     if (s.retired.empty()) return;
     FrameShare share = ShareOfFrame(s, kFreeWorkPerFrame, nullptr);
     auto more = [&share] { return share.More(); };

@@ -156,6 +156,22 @@ Color WithAlpha(Color c, float alphaScale) {
 
 bool ActiveAndEnabled(const Component* c) { return c && c->enabled() && c->gameObject()->activeInHierarchy(); }
 
+// A mesh's vertices as the lit program reads them (position, normal), for the bound array buffer.
+void MeshLayout() {
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+}
+
+// Puts every vertex beyond the far plane: a draw with it builds the driver's code for the state it
+// is made in and colours no pixel, wherever the buffer is shown next.
+const Mat4 kBeyondSight = [] {
+    Mat4 m(0.f);
+    m[3] = Vec4(0, 0, 2, 1);
+    return m;
+}();
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
@@ -193,6 +209,10 @@ struct GlRenderer::Impl {
         std::vector<std::pair<GLsizei, GLsizei>> ranges;  // first index, count, one a sub-mesh
     };
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    // Preparation before the first frame: how far it has come, and the one triangle it draws with.
+    size_t prepareMesh = 0;
+    int prepareWarm = 0;
+    GLuint warmVao = 0, warmVbo = 0, warmIbo = 0;
     std::vector<float> uploadScratch;
     std::vector<uint32_t> indexScratch;
 
@@ -229,6 +249,9 @@ struct GlRenderer::Impl {
     bool Init(std::string& error);
     GpuMesh* Upload(const MeshRef& mesh);
     void PurgeFreedMeshes();
+    bool Prepare(const std::function<bool()>& more);
+    static constexpr int kWarmPieces = 7;
+    void Warm(int piece);
 
     int SceneFogMode() const;
     void UseLit(int fogMode);
@@ -259,6 +282,9 @@ GlRenderer::Impl::~Impl() {
     }
     glDeleteVertexArrays(1, &spriteVao);
     glDeleteBuffers(1, &spriteVbo);
+    glDeleteVertexArrays(1, &warmVao);
+    glDeleteBuffers(1, &warmVbo);
+    glDeleteBuffers(1, &warmIbo);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &fontTexture);
     for (GLuint p : litPrograms) glDeleteProgram(p);
@@ -339,6 +365,7 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& mesh) {
         glGenBuffers(1, &gpu.vbo);
         glGenBuffers(1, &gpu.ibo);
     }
+    ++stats.meshUploads;
     gpu.source = mesh;
     gpu.vertexCount = mesh->vertices.size();
     gpu.indexCount = indexTotal;
@@ -368,10 +395,7 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)),
                  indexScratch.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    MeshLayout();
     glBindVertexArray(0);
     return &gpu;
 }
@@ -387,6 +411,103 @@ void GlRenderer::Impl::PurgeFreedMeshes() {
             ++it;
         }
     }
+}
+
+// ---------------------------------------------------------------- preparation
+
+bool GlRenderer::Impl::Prepare(const std::function<bool()>& more) {
+    if (!ready) return true;
+    if (auto* scene = world.FindSystem<RenderScene>()) {
+        const std::vector<Renderer*>& all = scene->Renderers();
+        while (prepareMesh < all.size()) {
+            auto* r = dynamic_cast<MeshRenderer*>(all[prepareMesh++]);
+            if (r && r->mesh) Upload(r->mesh);
+            if (!more()) return false;
+        }
+    }
+    while (prepareWarm < kWarmPieces) {
+        Warm(prepareWarm++);
+        if (!more()) break;
+    }
+    // What the warming left bound or set is set again by the next frame's drawing.
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    stats = {};
+    return prepareWarm >= kWarmPieces;
+}
+
+// One program in one of the states a frame draws with, as DrawCamera and DrawGui set them: solid
+// meshes closed and open, see-through meshes, then sprites of the world pass and of the GUI pass,
+// each with the plain and the glyph texture (their samplers differ).
+void GlRenderer::Impl::Warm(int piece) {
+    const int fogMode = SceneFogMode();
+    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+    if (piece < 3) {
+        if (!warmVao) {
+            const float vertices[18] = {};
+            const uint32_t indices[3] = {0, 1, 2};
+            glGenVertexArrays(1, &warmVao);
+            glGenBuffers(1, &warmVbo);
+            glGenBuffers(1, &warmIbo);
+            glBindVertexArray(warmVao);
+            glBindBuffer(GL_ARRAY_BUFFER, warmVbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+            MeshLayout();
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, std::max(width, 1), std::max(height, 1));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        UseLit(fogMode);
+        const Mat4 identity(1.f);
+        glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, glm::value_ptr(kBeyondSight));
+        glUniformMatrix4fv(lu.model, 1, GL_FALSE, glm::value_ptr(identity));
+        if (piece == 2) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (piece == 0) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glBindVertexArray(warmVao);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        return;
+    }
+    const bool gui = piece >= 5;
+    const bool glyphs = (piece - 3) % 2 == 1;
+    if (glyphs && !atlas.loaded()) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (gui) {
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    UseSprite(gui ? 0 : fogMode);
+    glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(kBeyondSight));
+    UseSprites(glyphs ? fontTexture : whiteTexture, 0);
+    sprites.insert(sprites.end(), 3, SpriteVertex{Vec3(0), Vec2(0), Color::Clear()});
+    FlushSprites();
 }
 
 // ---------------------------------------------------------------- [SECTION] sprite batch
@@ -789,6 +910,8 @@ GlRenderer::GlRenderer(World& world) : WorldSystem(world), impl_(std::make_uniqu
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string& error) { return impl_->Init(error); }
+
+bool GlRenderer::Prepare(const std::function<bool()>& more) { return impl_->Prepare(more); }
 
 void GlRenderer::SetDrawableSize(int width, int height) {
     impl_->width = width;

@@ -3,6 +3,7 @@
 // (lit meshes with their colour overrides, fog, lines, trails, particles, world labels), then the
 // GUI canvases over them. A world system whose OnDraw reads the scene and never changes game state.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,11 +21,17 @@ public:
     // The drawable size in pixels; the renderer draws nothing before it is set.
     void SetDrawableSize(int width, int height);
     void OnDraw() override;
+    // Gets the scene ready to draw before its first frame, a piece at a time while `more` says the
+    // frame has room: its meshes go to the GPU, and each program is used once in every state the
+    // scene draws with, so the driver builds its code for them now and not in the first frame (a
+    // software driver takes milliseconds a state). Draws nothing a player sees. True once done.
+    bool Prepare(const std::function<bool()>& more);
 
     struct Stats {
         int cameras = 0;
         int meshDraws = 0;
         int spriteVertices = 0;
+        int meshUploads = 0;  // meshes sent to the GPU while drawing the frame
     };
     const Stats& LastFrame() const;
 

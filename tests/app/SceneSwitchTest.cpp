@@ -270,6 +270,29 @@ TEST(SceneSwitch, EveryFrameOfALoadDoesOnlyAShareOfTheWork) {
     }
 }
 
+// The new scene's first frame, which runs its Starts and is the one the player sees it appear in,
+// leaves the old scene's memory alone; the giving back begins on the frame after it.
+TEST(SceneSwitch, TheOldSceneIsFreedFromTheFrameAfterTheNewOnesFirst) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{"Lobby", "ThrowRace"}, Case{"ThrowRace", kMenuSceneName}}) {
+        SessionRun run({"--headless", "--scene", c.from}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace")); });
+        ASSERT_TRUE(run.session) << run.err.str();
+        if (std::string_view(c.from) == "ThrowRace") {
+            for (int i = 0; i < 30; ++i) ASSERT_TRUE(run.session->Frame());
+            run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(c.to);
+        }
+        ASSERT_TRUE(run.FramesUntil([&] { return run.session->Switches() > 0; }));
+        ASSERT_EQ(run.session->CurrentScene(), c.to);
+        ASSERT_TRUE(run.session->FreeingOldScenes());
+        ASSERT_TRUE(run.session->Frame());
+        EXPECT_TRUE(run.session->FreeingOldScenes()) << c.from << " to " << c.to;
+        EXPECT_TRUE(run.FramesUntil([&] { return !run.session->FreeingOldScenes(); }, 200)) << c.from << " to " << c.to;
+    }
+}
+
 // Through the real menu: its player taps the race's card, waits through the loading screen, and the
 // race plays as its own autoplay does.
 TEST(FrontDoor, TheMenuTapsTheRaceAndItPlaysItsLevels) {
