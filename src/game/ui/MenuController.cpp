@@ -65,7 +65,11 @@ void MenuController::HideCharacterShowStart() {
 void MenuController::ShowSettingsMenu() { Show(0.5f, SettingsPanel, SettingsCanvasGrp); }
 
 void MenuController::HideSettingsMenu() {
-    Hide(0.3f, SettingsPanel, SettingsCanvasGrp, [this] { ShowStartMenu(); });
+    // The settings open over the start menu, which stays: fading it in again from nothing would
+    // blink the whole menu out and back. It comes back only if something took it away meanwhile.
+    Hide(0.3f, SettingsPanel, SettingsCanvasGrp, [this] {
+        if (!IsOn(startMenu)) ShowStartMenu();
+    });
 }
 
 void MenuController::HideReward() { Hide(0.3f, RewardPanel, RewardPanelCanvasGrp); }

@@ -1,6 +1,8 @@
 // The menu layer: panels fading in and out along their chains, the display's labels and slider,
 // the level-passed menu, the fever row and the combo labels.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/Random.h"
@@ -120,6 +122,39 @@ TEST(MenuController, CharacterAndSettingsPanelsComeBackToTheStartMenu) {
     s.menu->HideSettingsMenu();
     s.w.StepSeconds(0.35f);
     EXPECT_FALSE(s.settings.go->activeSelf());
+}
+
+TEST(MenuController, ClosingTheSettingsLeavesTheStartMenuWholeUnlessItWasTakenAway) {
+    struct Case {
+        const char* what;
+        bool startTakenAway;  // hidden by something else while the settings were up
+    };
+    for (const Case c : {Case{"start menu stayed under the settings", false}, Case{"start menu hidden meanwhile", true}}) {
+        SCOPED_TRACE(c.what);
+        MenuScene s;
+        s.w.StepSeconds(1.5f);
+        ASSERT_FLOAT_EQ(s.start.grp->alpha, 1.f);
+        s.menu->ShowSettingsMenu();
+        s.w.StepSeconds(0.6f);
+        if (c.startTakenAway) {
+            s.start.go->SetActive(false);
+            s.start.grp->alpha = 0;
+        }
+        s.menu->HideSettingsMenu();
+        float lowest = 1;
+        for (int frame = 0; frame < 60 * 2; ++frame) {
+            s.w.Step();
+            lowest = std::min(lowest, s.start.grp->alpha);
+            if (!c.startTakenAway) {
+                EXPECT_TRUE(s.start.go->activeSelf()) << "frame " << frame;
+            }
+        }
+        EXPECT_FALSE(s.settings.go->activeSelf());
+        EXPECT_TRUE(s.start.go->activeSelf());
+        EXPECT_FLOAT_EQ(s.start.grp->alpha, 1.f);
+        if (c.startTakenAway) EXPECT_LT(lowest, 0.2f);  // faded in from hidden
+        else EXPECT_FLOAT_EQ(lowest, 1.f);              // never blinked
+    }
 }
 
 TEST(MenuController, NextLevelChoiceIsLoggedAndShowsTheLoadingScreen) {
