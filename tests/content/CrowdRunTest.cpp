@@ -26,10 +26,12 @@
 #include "engine/TextLabel.h"
 #include "engine/Settings.h"
 #include "framework/ProgressBarWidget.h"
+#include "game/core/LevelSectionSpawner.h"
 #include "game/enemies/AgentMove.h"
 #include "game/ui/BotCounter.h"
 #include "game/ui/EliminateScript.h"
 #include "game/ui/GUIManager.h"
+#include "navigation/NavMeshAgent.h"
 #include "navigation/NavigationWorld.h"
 #include "support/ScreenSpans.h"
 #include "support/TestWorld.h"
@@ -167,6 +169,42 @@ TEST(CrowdRun, ARetryAfterALossGetsAFreshClock) {
     run.w.StepSeconds(20);
     EXPECT_EQ(run.w.events().Count("SectionCompleted"), 0);
     EXPECT_EQ(run.w.events().Count("GameOver"), 0) << "the player is still in after two rounds";
+}
+
+// A won level leads into the next arena with the player's leader at its start, on that arena's mesh,
+// and nothing on the console, though the leader stood where the next arena has an obstacle.
+TEST(CrowdRun, TheNextArenaTakesTheLeaderOnAtItsStartWithoutAWarning) {
+    CrowdRun run;
+    IntoPlay(run);
+    GameEvent::Trigger(events::SectionCompleted);  // the clock's end, the player still in
+    ASSERT_EQ(run.w.events().Count("SectionCompleted", "Player"), 1);
+    run.w.Tap({4, 4});  // the finger that walked the leader is lifted
+    // An obstacle of the next arena standing where this one is open ground: the leader walks there.
+    auto* builder = LevelSectionSpawner::Instance();
+    ASSERT_TRUE(builder && builder->levelsData.size() > 1 && builder->levelsData[1].Enviroment);
+    Transform* next = builder->levelsData[1].Enviroment.Get();
+    auto& nav = run.w->GetSystem<NavigationWorld>();
+    Vec3 spot, onMesh;
+    bool found = false;
+    for (int i = 0; i < next->ChildCount() && !found; ++i) {
+        Transform* c = next->GetChild(i);
+        spot = {c->Position().x, 0, c->Position().z};
+        found = (c->gameObject()->name == "Block" || c->gameObject()->name == "Pillar") && nav.SamplePosition(spot, 0.3f, onMesh);
+    }
+    ASSERT_TRUE(found);
+    GameObject* player = run.w->FindWithTag("Player");
+    player->transform()->SetPosition(onMesh);
+    run.w.Step();
+    ASSERT_LT(glm::distance(player->transform()->Position(), onMesh), 0.3f);
+    run.w.console().Clear();
+    crowdrun::AddCrowdAutoPlayer(run.w.world());
+    for (int f = 0; f < 900 && run.w.events().Count("SectionStart") < 2; ++f) run.w.Step();
+    ASSERT_EQ(run.w.events().Count("SectionStart"), 2);
+    for (const LogEntry& e : run.w.console().Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
+    const float half = crowdrun::CrowdLevelTable()[1].arenaHalf;
+    const Vec3 at = player->transform()->Position();
+    EXPECT_LT(glm::distance(Vec2(at.x, at.z), Vec2(0, -half * 0.55f)), 0.6f) << "at the next arena's start";
+    EXPECT_TRUE(player->GetComponent<NavMeshAgent>()->isOnNavMesh());
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ void CrowdLevelSetup::OnEvent(const GameEvent& e) {
     if (e.Is(events::RESETCAM)) {
         // Before the next arena is laid out, so nobody of this field is placed on its mesh.
         ClearField();
+        // The leader's agent leaves the mesh with its arena: the next arena's mesh is cut before the
+        // leader is put on its start, and would find the leader where this level left it.
+        if (player)
+            if (auto* agent = player->GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
         // The clock and the countdowns of a lost attempt would otherwise run on into the retry and
         // end it, or eliminate someone of it, at the old attempt's times.
         if (timer) timer->StopAllRoutines();
@@ -185,8 +189,15 @@ void CrowdLevelSetup::BuildField() {
 
     // The player starts near the south edge, the rivals round the arena.
     if (player) {
+        const Vec3 start{0, 0, -l.arenaHalf * 0.55f};
+        player->transform()->SetPosition(start);
         player->SetActive(true);
-        player->transform()->SetPosition({0, 0, -l.arenaHalf * 0.55f});
+        // On the mesh where the level starts it. The field is drawn round the start line's own
+        // point, as it always was, and the agent settles onto the mesh under it in the next frame.
+        if (auto* agent = player->GetComponent<NavMeshAgent>(); agent && !agent->enabled()) {
+            agent->SetEnabled(true);
+            player->transform()->SetPosition(start);
+        }
         if (auto* c = player->GetComponent<BotCounter>()) {
             c->barMax = barMax;
             c->SetNumOfBots(0);
