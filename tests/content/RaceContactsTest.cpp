@@ -1,6 +1,6 @@
 // Which of the race's movers and zones meet in its physics. The race keeps a few pairs apart that no
-// rule reacts to (bones in scoring zones, anything in the aim surface); every pair a rule relies on
-// must still meet, or its contact hook would never fire.
+// rule reacts to (anything in the aim surface, bones and coins); every pair a rule relies on must
+// still meet, or its contact hook would never fire.
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ TEST(RaceContacts, EveryPairTheRulesReactToStillMeetsAndOnlyIdlePairsAreKeptApar
     const Match weaponBody = [](const GameObject& go) { return go.CompareTag("Weapon") && go.GetComponent<RigidBody>(); };
     const Match bone = Tagged("RagDoll");
     const Row rows[] = {
-        {"a weapon scores in an enemy's zone", weaponHit, Tagged("Enemy"), true},
         {"a weapon knocks a bone down", weaponHit, bone, true},
+        {"a weapon's body strikes a bone", weaponBody, bone, true},
         {"a weapon strikes a shield", weaponHit, Tagged("Shield"), true},
         {"a weapon strikes an obstacle", weaponHit, Tagged("Obstacle"), true},
         {"a weapon lands on the ground", weaponHit, Tagged("Ground"), true},
@@ -66,7 +66,6 @@ TEST(RaceContacts, EveryPairTheRulesReactToStillMeetsAndOnlyIdlePairsAreKeptApar
         {"a falling bone lands on the ground", bone, Tagged("Ground"), true},
         {"a falling bone strikes a weapon", bone, weaponBody, true},
         {"a falling bone strikes another", bone, bone, true},
-        {"a bone stands in a scoring zone", bone, Tagged("Enemy"), false},
         {"a weapon crosses the aim surface", weaponHit, Named("AimSurface"), false},
         {"a thrower crosses the aim surface", Tagged("Player"), Named("AimSurface"), false},
         {"a bone crosses the aim surface", bone, Named("AimSurface"), false},

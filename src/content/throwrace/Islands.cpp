@@ -44,29 +44,6 @@ public:
     }
 };
 
-// The scoring zone goes quiet shortly after its enemy falls: a fallen body tumbling round a weapon
-// stuck in it, or a later weapon passing through it, must not score again. The grace lets the throw
-// that struck a bone a step before it crossed the zone still score.
-class ZoneWhileStanding : public Component {
-public:
-    Ref<RagdollScript> ragdoll;
-    float grace = 0.25f;
-    void FixedUpdate() override {
-        auto* zone = GetComponent<Collider>();
-        if (!zone || !ragdoll) return;
-        if (!ragdoll->GotAimed) {
-            downFor_ = 0;
-        } else {
-            downFor_ += Time::FixedDeltaTime();
-        }
-        bool counts = downFor_ <= grace;
-        if (zone->enabled() != counts) zone->SetEnabled(counts);
-    }
-
-private:
-    float downFor_ = 0;
-};
-
 // A bone: its body (kinematic while the enemy stands), its collider tagged "RagDoll" and a joint to
 // the bone above, with a visible shape of its own.
 GameObject* Bone(GameObject& parent, std::string name, Vec3 localPos, float mass, RigidBody* above) {
@@ -188,26 +165,21 @@ void BuildEnemyBody(GameObject& root, const MaterialRef& cloth, const MaterialRe
         Shape(*leg, "Trouser", Mesh::Capsule(), cloth, {0, -0.42f, 0}, {0.22f, 0.45f, 0.22f});
     }
 
-    // Slightly larger than the body, so a weapon scores as it arrives, before it strikes a bone.
-    GameObject* zone = Child(*hips, "HitZone", {0, 0.35f, 0});
-    zone->tag = "Enemy";
-    zone->layer = layers::ScoringZone;
-    AddBox(*zone, {0.9f, 1.7f, 0.7f}, {0, 0, 0}, true);
-
     root.AddComponent<StandUpWhole>();
     auto* animator = root.AddComponent<Animator>([](Animator& a) {
         a.controller = EnemyController();
         a.poseHook = EnemyPose();
     });
     FeedbackPlayer* hit = AddHitFeedback(root, torso->GetComponent<MeshRenderer>());
-    auto* ragdoll = root.AddComponent<RagdollScript>([&](RagdollScript& r) {
+    // A weapon's strike at any bone scores, so the enemy has no scoring zone of its own: a box could
+    // never follow a swinging arm down to the shins, and would score a throw that fells nothing.
+    root.AddComponent<RagdollScript>([&](RagdollScript& r) {
         r.parentRagdoll = Ref<Transform>(hips->transform());
         r.anim = Ref<Animator>(animator);
         r.force = 28;
         r.upForce = 0.7f;
         r.HitDamageableFeedback = Ref<FeedbackPlayer>(hit);
     });
-    zone->AddComponent<ZoneWhileStanding>([&](ZoneWhileStanding& z) { z.ragdoll = Ref<RagdollScript>(ragdoll); });
 }
 
 // --- coins ---------------------------------------------------------------------------------------

@@ -30,7 +30,6 @@ void AddBox(GameObject& go, Vec3 size, Vec3 center, bool trigger) {
 
 void SetRaceLayerMatrix(World& world) {
     PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    physics.IgnoreLayerCollision(layers::Ragdoll, layers::ScoringZone);
     for (int layer = 0; layer < 32; ++layer) physics.IgnoreLayerCollision(layers::AimSurface, layer);
     for (int layer = 0; layer < 32; ++layer)
         if (layer != layers::Default) physics.IgnoreLayerCollision(layers::Coin, layer);

@@ -11,21 +11,17 @@
 namespace isle::throwrace {
 
 // Layers of the race. The aim surface has its own layer so the cursor's ray sees nothing else; the
-// enemies' bones and their scoring zones have theirs so that the two never meet (see the scene's
-// layer matrix).
+// enemies' bones and the coins have theirs (see the scene's layer matrix).
 namespace layers {
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 2;
 inline constexpr int AimSurface = 8;
 inline constexpr int Ragdoll = 9;
-inline constexpr int ScoringZone = 10;
 inline constexpr int Coin = 11;
 }  // namespace layers
 
-// Which layers meet in the race's physics: a bone standing in its own enemy's scoring zone, or
-// falling through another's, is nothing the rules react to, and the aim surface is only ray-cast;
-// coins hang in the air for the weapons (and the throwers) alone; every other pair of layers meets
-// as before.
+// Which layers meet in the race's physics: the aim surface is only ray-cast; coins hang in the air
+// for the weapons (and the throwers) alone; every other pair of layers meets as before.
 void SetRaceLayerMatrix(World& world);
 
 // A child object at a local position.

@@ -8,6 +8,7 @@
 #include "game/combat/ProjectileArc.h"
 #include "game/combat/ProjectileMath.h"
 #include "game/combat/ThrowController.h"
+#include "game/combat/WeaponTrigger.h"
 #include "game/core/ObjectPooler.h"
 #include "game/enemies/RagdollScript.h"
 #include "physics/Collider.h"
@@ -108,8 +109,15 @@ void WeaponScript::OnCollisionEnter(const Collision& collision) {
             localRgb->SetKinematic(true);
         }
         if (auto* ragdoll = root->gameObject()->GetComponent<RagdollScript>()) {
-            ragdoll->shooter = throwCtrl ? throwCtrl->transform() : nullptr;
-            ragdoll->ShootMe(struck);
+            Transform* striker = throwCtrl ? throwCtrl->transform() : nullptr;
+            // The weapon's hit zone keeps its score: a shin or a hand met by the handle fells the
+            // enemy and scores like a strike of the zone itself.
+            if (auto* hit = GetComponentInChildren<WeaponTrigger>()) {
+                hit->Strike(*ragdoll, struck, striker);
+            } else {
+                ragdoll->shooter = striker;
+                ragdoll->ShootMe(struck);
+            }
         }
         if (destroyMe && gameObject()->activeInHierarchy()) StartRoutine(ReturnAfter(kReturnAfterStick));
     } else if (destroyMe) {

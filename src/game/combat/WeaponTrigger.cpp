@@ -110,10 +110,22 @@ void WeaponTrigger::KnockDown(Collider* other) {
         Debug::Log("NO RAGDOLL");
         return;
     }
-    target->shooter = transform();
-    target->ShootMe(struck);
+    Strike(*target, struck, transform());
     ThrowController* thrower = throwCtrl.Get();
     if (thrower && !thrower->feverWeaponIsready) thrower->WeaponStartPull(true);
+}
+
+bool WeaponTrigger::Strike(RagdollScript& target, Transform* bone, Transform* striker) {
+    const int livesBefore = target.Lives;
+    target.shooter = striker;
+    target.ShootMe(bone);
+    const bool tookALife = target.Lives < livesBefore;
+    if (tookALife && target.gameObject()->CompareTag("Enemy")) {
+        Thrower();  // the weapon may have changed hands since it last touched anything
+        Score(1);
+        CountHit();
+    }
+    return tookALife;
 }
 
 }  // namespace isle

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <vector>
+
 #include "CombatFixture.h"
 #include "framework/RadialProgressBar.h"
+#include "physics/Collision.h"
 #include "game/enemies/RagdollScript.h"
 
 namespace isle::test {
@@ -170,6 +173,101 @@ TEST_F(HitsAndFever, AStruckBoneKnocksDownTheRagdollAboveItAndRecalls) {
     EXPECT_FALSE(mount->GotAimed);
     EXPECT_TRUE(rider->shooter == Zone()->transform());
     EXPECT_TRUE(player->pulling);
+    EXPECT_EQ(w.events().Count("RAGDOLLDOWN", "Enemy"), 1);
+}
+
+// A felled enemy is its striker's point whichever part of the weapon met it: the hit zone at a bone,
+// or the weapon's body. A strike scores when it takes a life, so the two meeting the enemy together
+// score once, a fallen enemy scores no more, and each life of a tougher one scores; the player's own
+// figure is no enemy.
+TEST_F(HitsAndFever, EachStrikeThatTakesAnEnemysLifeScoresOnceWhicheverPartOfTheWeaponStruck) {
+    enum Part { HitZone, Body };
+    struct Case {
+        const char* what;
+        const char* tag;
+        int lives;
+        float grace;
+        std::vector<Part> strikes;
+        int points;
+        int falls;
+    };
+    const Case cases[] = {
+        {"the hit zone at a bone", "Enemy", 1, 0, {HitZone}, 1, 1},
+        {"the weapon's body at a bone", "Enemy", 1, 0, {Body}, 1, 1},
+        {"the zone, then the body", "Enemy", 1, 0, {HitZone, Body}, 1, 1},
+        {"the body, then the zone", "Enemy", 1, 0, {Body, HitZone}, 1, 1},
+        {"again and again at a fallen enemy", "Enemy", 1, 0, {HitZone, HitZone, HitZone}, 1, 1},
+        {"each life of a tough enemy", "Enemy", 3, 0, {HitZone, HitZone, HitZone}, 3, 1},
+        {"strikes within the grace take one life", "Enemy", 3, 5, {HitZone, HitZone}, 1, 0},
+        {"the player's own figure falls, for nothing", "Player", 1, 0, {HitZone, Body}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RagdollScript* target = nullptr;
+        Collider* bone = nullptr;
+        {
+            World::BuildScope scope(w.world());
+            auto* root = w.Create(c.tag);
+            root->tag = c.tag;
+            root->transform()->SetPosition({0, 0, 30});
+            auto* b = w.Create("Bone", root->transform());
+            b->tag = "RagDoll";
+            b->AddComponent<RigidBody>();
+            bone = b->AddComponent<BoxCollider>();
+            target = root->AddComponent<RagdollScript>([&](RagdollScript& r) {
+                r.parentRagdoll = b->transform();
+                r.Lives = c.lives;
+                r.livesGrace = c.grace;
+            });
+        }
+        w.Step();
+        w.events().Clear();
+        // A weapon of the player's that has left the hand.
+        GameObject* weapon = pool->GetPooledObjectByName("Weapon1");
+        weapon->SetActive(true);
+        auto* ws = weapon->GetComponent<WeaponScript>();
+        ws->throwCtrl = player;
+        for (Part part : c.strikes) {
+            if (part == HitZone) {
+                Touch(weapon->GetComponentInChildren<WeaponTrigger>(), bone);
+            } else {
+                Collision contact;
+                contact.collider = bone;
+                ws->OnCollisionEnter(contact);
+            }
+        }
+        EXPECT_EQ(w.events().Count("PointUser"), c.points);
+        EXPECT_EQ(w.events().Count("RAGDOLLDOWN"), c.falls);
+        EXPECT_EQ(target->GotAimed, c.falls > 0);
+        w.StepSeconds(2.5f);  // the weapon goes back to the pool
+    }
+}
+
+// A computer's strike scores for the computer, silently, once per life as the player's does.
+TEST_F(HitsAndFever, AComputersStrikeScoresForItSilently) {
+    auto* ai = MakeThrower("Bot", "Opponent", {3, 0, 0}, true);
+    Collider* bone = nullptr;
+    {
+        World::BuildScope scope(w.world());
+        auto* root = w.Create("Enemy");
+        root->tag = "Enemy";
+        auto* b = w.Create("Bone", root->transform());
+        b->tag = "RagDoll";
+        b->AddComponent<RigidBody>();
+        bone = b->AddComponent<BoxCollider>();
+        root->AddComponent<RagdollScript>([&](RagdollScript& r) { r.parentRagdoll = b->transform(); });
+    }
+    w.Step();
+    GameEvent::Trigger("SectionStart");
+    w.StepSeconds(0.5f);
+    w.events().Clear();
+    WeaponScript* ws = ai->weaponScript.Get();
+    Touch(ws->gameObject()->GetComponentInChildren<WeaponTrigger>(), bone);
+    Collision contact;
+    contact.collider = bone;
+    ws->OnCollisionEnter(contact);
+    EXPECT_EQ(ai->hitScoreAI, 1);
+    EXPECT_EQ(w.events().Count("PointUser"), 0);
     EXPECT_EQ(w.events().Count("RAGDOLLDOWN", "Enemy"), 1);
 }
 
