@@ -508,6 +508,33 @@ TEST(BombDrive, EachPersonsJumpSitsInTheirOwnHalfAndAnswersTheirOwnThumb) {
     }
 }
 
+// The laser's mark follows its beam wherever it lands, behind the board, the level badge or a
+// button too: the heads-up display is drawn over it, so its letters stay whole.
+TEST(BombDrive, TheLasersMarkIsDrawnUnderTheHeadsUpDisplay) {
+    Drive d;
+    d.w.Step(3);
+    d.w.Tap(d.w->Find("PlayButton")->GetComponent<RectTransform>()->ScreenRect().center());
+    d.w.StepSeconds(1);
+    GameObject* reticle = d.w->Find("LaserReticle");
+    ASSERT_NE(reticle, nullptr);
+    // The drawing order of the canvas: each piece before its children, the siblings in turn.
+    std::vector<GameObject*> order;
+    std::function<void(GameObject*)> walk = [&](GameObject* go) {
+        order.push_back(go);
+        for (Transform* child : go->transform()->Children()) walk(child->gameObject());
+    };
+    walk(reticle->transform()->Parent()->gameObject());
+    const auto at = [&](const GameObject* go) { return std::find(order.begin(), order.end(), go) - order.begin(); };
+    for (const char* piece : {"ScoreBoard", "Level", "LevelCaption", "ClockText", "Clock", "JumpButton", "Hint", "PauseButton"}) {
+        SCOPED_TRACE(piece);
+        const GameObject* go = nullptr;
+        for (GameObject* o : order)
+            if (o->name == piece) go = o;
+        ASSERT_NE(go, nullptr) << "on the heads-up display";
+        EXPECT_LT(at(reticle), at(go)) << "drawn after the mark, over it";
+    }
+}
+
 TEST(BombDrive, ThePlayerWinsTheFirstLevelByItselfKeepsTheLevelUnderTheDrivesOwnKeyAndLeavesTheSplitChoiceAlone) {
     Drive d;
     d.w.settings().SetInt("MaxPassedLevel", 5);

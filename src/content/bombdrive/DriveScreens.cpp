@@ -69,6 +69,11 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     // A desktop's window reads the board, the clock and the hint at the phone's letter sizes.
     hud->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
 
+    // The laser's mark, where its beam lands in the arena: first, so the board, the clock and the
+    // buttons are drawn over it when the beam ends behind them.
+    GameObject* reticle = Element(*hud, "LaserReticle", {0, 0}, {-100, -100}, {34, 34});
+    s.reticle = Disc(*reticle, Color::White());
+
     GameObject* board = Element(*hud, "ScoreBoard", {0.5f, 1}, {0, -62}, {330, 76});
     Fill(*board, Color(0, 0, 0, 0.35f));
     s.names[0] = Label(*board, "You", "YOU", {0.5f, 0.5f}, {-120, 0}, {90, 40}, kNameSize, colors::Player);
@@ -109,9 +114,6 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     GameObject* hint = Element(*hud, "Hint", {0.5f, 0}, {0, 28}, {520, 36});
     TextLabel* hintText = Label(*hint, "Text", "hold to drive - let go to drop the bomb", {0.5f, 0.5f}, {0, 0}, {520, 36}, 20);
     hintText->color = Color(1, 1, 1, 0.8f);
-
-    GameObject* reticle = Element(*hud, "LaserReticle", {0, 0}, {-100, -100}, {34, 34});
-    s.reticle = Disc(*reticle, Color::White());
 
     // --- full-screen panels ---
     GameObject* screens = ScreensCanvas();
