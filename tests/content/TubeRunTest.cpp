@@ -19,6 +19,7 @@
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/TextLabel.h"
 #include "framework/ProgressBarWidget.h"
@@ -149,24 +150,58 @@ TEST(TubeRunContent, TheAutoplayReadsEachObstacleOnceEvenAfterOneOfTheSameHeight
 }
 
 // A rival's name does not swell as the rival drops back under the camera: on screen it is never
-// larger than the name over the player's own runner.
+// larger than the name over the player's own runner, on a phone and on a desktop's wide window.
 TEST(TubeRunContent, ANameNearTheCameraIsNoLargerOnScreenThanThePlayersOwn) {
-    TubeRun s;
-    s.TapWhenShown("PlayButton");
-    s.w.StepSeconds(2);
-    Transform* cam = Camera::main()->transform();
-    auto onScreen = [&](std::string_view runner) {
-        Transform* head = s.Runner(runner)->transform()->Find("Character");
-        auto* label = s.Find("Name", head ? head->gameObject() : s.Runner(runner))->GetComponent<TextLabel>();
-        return label->fontSize / glm::dot(label->transform()->Position() - cam->Position(), cam->Forward());
-    };
-    const float players = onScreen("Player");
-    // Bot1 falls back until it is just ahead of the camera.
-    Transform* bot = s.Runner("Bot1")->transform();
-    bot->SetPosition({bot->Position().x, bot->Position().y, cam->Position().z + 4});
-    s.w.Step(2);
-    EXPECT_LE(onScreen("Bot1"), players * 1.02f);
-    EXPECT_GT(onScreen("Bot1"), players * 0.5f) << "still readable";
+    for (auto [width, height] : {std::pair{540, 1170}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        TubeRun s;
+        s.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+        s.TapWhenShown("PlayButton");
+        s.w.StepSeconds(2);
+        Transform* cam = Camera::main()->transform();
+        auto onScreen = [&](std::string_view runner) {
+            Transform* head = s.Runner(runner)->transform()->Find("Character");
+            auto* label = s.Find("Name", head ? head->gameObject() : s.Runner(runner))->GetComponent<TextLabel>();
+            return label->fontSize / glm::dot(label->transform()->Position() - cam->Position(), cam->Forward());
+        };
+        const float players = onScreen("Player");
+        // Bot1 falls back until it is just ahead of the camera.
+        Transform* bot = s.Runner("Bot1")->transform();
+        bot->SetPosition({bot->Position().x, bot->Position().y, cam->Position().z + 4});
+        s.w.Step(2);
+        EXPECT_LE(onScreen("Bot1"), players * 1.02f);
+        EXPECT_GT(onScreen("Bot1"), players * 0.5f) << "still readable";
+    }
+}
+
+// The names over the runners grow on a desktop's wide window as the display's letters do there, so
+// they read about as large as on a phone, and each still stands over its crown.
+TEST(TubeRunContent, TheNamesReadOnAWideWindowAsOnAPhoneAndStayOverTheCrown) {
+    const char* runners[] = {"Player", "Bot1", "Bot2", "Bot3"};
+    std::vector<float> phone;  // each runner's name, in pixels, on the phone
+    for (auto [width, height] : {std::pair{540, 1170}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        TubeRun s;
+        s.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+        s.TapWhenShown("PlayButton");
+        s.w.StepSeconds(2);
+        const Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        for (size_t i = 0; i < std::size(runners); ++i) {
+            SCOPED_TRACE(runners[i]);
+            Transform* head = s.Find("Head", s.Runner(runners[i]))->transform();
+            const auto name = test::LabelSpan(*cam, head->Find("Overhead/Name"));
+            EXPECT_GT(name.first, test::ShapeSpan(*cam, head->Find("Overhead/Crown")).second) << "the name over the crown";
+            const float pixels = name.second - name.first;
+            if (width < height) {
+                phone.push_back(pixels);
+                continue;
+            }
+            ASSERT_LT(i, phone.size());
+            // The display's letters there are the phone's at the wide layout's scale.
+            EXPECT_GE(pixels, 0.85f * phone[i] * static_cast<float>(height) / 800.f) << "as the display's letters";
+        }
+    }
 }
 
 TEST(TubeRunContent, TheIdleSkillStartsTheRaceAndNeverStacks) {

@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
+#include "game/ui/WorldLabelSize.h"
 
 namespace isle::screens {
 
@@ -28,7 +29,9 @@ void WideWindowHud::LateUpdate() {
 
 void WideWindowWorldLabel::Start() {
     label_ = Ref<TextLabel>(GetComponent<TextLabel>());
+    sizer_ = Ref<WorldLabelSize>(GetComponent<WorldLabelSize>());
     if (label_) phoneSize_ = label_->fontSize;
+    phoneAt_ = transform()->LocalPosition();
     LateUpdate();
 }
 
@@ -36,7 +39,14 @@ void WideWindowWorldLabel::LateUpdate() {
     if (!label_ || phoneSize_ <= 0) return;
     const auto& d = world().GetSystem<DisplaySettings>();
     const bool wide = TakesWideLayout(static_cast<float>(d.width), static_cast<float>(d.height));
-    label_->fontSize = wide ? phoneSize_ * grow : phoneSize_;
+    if (sizer_) sizer_->scale = wide ? grow : 1.f;
+    else label_->fontSize = wide ? phoneSize_ * grow : phoneSize_;
+    if (!keepFoot) return;
+    // Half the letters' growth, in world units (a font size is a hundredth of one), in the parent's.
+    const float lift = wide ? phoneSize_ * (grow - 1.f) / 200.f : 0.f;
+    const Transform* parent = transform()->Parent();
+    const float scale = parent ? parent->LossyScale().y : 1.f;
+    transform()->SetLocalPosition(phoneAt_ + Vec3(0, scale > 0 ? lift / scale : lift, 0));
 }
 
 }  // namespace isle::screens

@@ -10,6 +10,7 @@
 namespace isle {
 class RectTransform;
 class TextLabel;
+class WorldLabelSize;
 }
 
 namespace isle::screens {
@@ -47,17 +48,22 @@ private:
 
 // A label in the world (a name over a head) seen through a camera whose height of view is the
 // window's: on a wide window its letters grow as the display's do there, so it reads about as large
-// as on a phone. Its size on a phone's window is the one it was given.
+// as on a phone. Its size on a phone's window is the one it was given. A label that also keeps its
+// size near the camera (WorldLabelSize) grows through that, near and far.
 class WideWindowWorldLabel : public Component {
 public:
     float grow = 1170.f / kWideReference.y;  // the phone's column over the wide layout's
+    // Grows upward from the foot of its letters, so what stands under it (a crown) stays clear.
+    bool keepFoot = false;
 
     void Start() override;
     void LateUpdate() override;
 
 private:
     Ref<TextLabel> label_;
+    Ref<WorldLabelSize> sizer_;
     float phoneSize_ = 0;
+    Vec3 phoneAt_{0, 0, 0};
 };
 
 }  // namespace isle::screens

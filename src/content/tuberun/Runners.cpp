@@ -4,6 +4,7 @@
 
 #include "content/PlayerName.h"
 #include "content/PlayerLook.h"
+#include "content/screens/WideWindowHud.h"
 #include "content/throwrace/Feedback.h"
 #include "content/throwrace/Palette.h"
 #include "content/throwrace/Shapes.h"
@@ -301,8 +302,10 @@ void BuildRunner(GameObject& root, const RunnerLook& look) {
         t.outlineColor = Color(0, 0, 0, 0.7f);
         t.outlineWidth = 2;
     });
-    // No bigger near the camera than over the player's own runner.
+    // No bigger near the camera than over the player's own runner; on a desktop's wide window as
+    // large as on a phone, grown upward so the crown under it stays clear.
     label->AddComponent<WorldLabelSize>([](WorldLabelSize& s) { s.nearest = 12; });
+    label->AddComponent<screens::WideWindowWorldLabel>([](screens::WideWindowWorldLabel& w) { w.keepFoot = true; });
     if (look.isAI) root.AddComponent<PlayerUIMgr>([&](PlayerUIMgr& u) { u.NamePlayerTMP = Ref<TextLabel>(name); });
 
     FeedbackPlayer* boost = throwrace::AddSoundFeedback(root, throwrace::sounds::Boost);

@@ -19,7 +19,7 @@ void WorldLabelSize::LateUpdate() {
     const float depth = glm::dot(transform()->Position() - cam->Position(), cam->Forward());
     // Behind the camera nothing is drawn; just in front the label shrinks to a small floor.
     if (depth <= 0) return;
-    label_->fontSize = setSize_ * std::clamp(depth / nearest, 0.1f, 1.f);
+    label_->fontSize = setSize_ * scale * std::clamp(depth / nearest, 0.1f, 1.f);
 }
 
 }  // namespace isle

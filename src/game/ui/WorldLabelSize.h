@@ -11,6 +11,9 @@ namespace isle {
 class WorldLabelSize : public Component {
 public:
     float nearest = 8;
+    // A factor on the size the label was given, near and far: a window that draws its letters
+    // larger (a desktop's wide one) sets it.
+    float scale = 1;
 
     void Start() override;
     void LateUpdate() override;
