@@ -1,7 +1,8 @@
 // A scene switch as a player meets it: a small scene asks for the race, the race is prepared beside
 // it over the loading screen's frames and then takes its place; and the way back, from the race to
-// the menu, whose old world (the race) is the big one to let go of. Reports the frames the load
-// took, the longest of them (the loading screen's worst hitch), the first frame of the new scene
+// the menu, whose old world (the race) is the big one to let go of. Reports the frame that takes
+// the request (and makes the new world), the frames the load took after it, the longest of them
+// (the loading screen's worst hitch), the first frame of the new scene
 // and the longest frame while the old scene's memory is given back, beside an ordinary frame of the
 // new scene once all that is over (the median of ten), in wall milliseconds: headless,
 // and where there is a display (scripts/bench runs it under Xvfb) in a 540x1170 window too, whose
@@ -43,7 +44,7 @@ double Millis(std::chrono::steady_clock::time_point from) {
 
 // `from` asks for `to` a few frames in (the lobby by itself; the race is asked by the benchmark).
 void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bool windowed) {
-    std::vector<double> frames, longest, first, freeing, ordinary;
+    std::vector<double> taking, frames, longest, first, freeing, ordinary;
     for (auto _ : state) {
         std::ostringstream out, err;
         const std::string data = "/tmp/isle-switch-bench-data";
@@ -59,9 +60,17 @@ void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bo
             state.SkipWithError("the session did not start");
             return;
         }
-        for (int i = 0; i < 3; ++i) session->Frame();
-        if (std::string_view(from) != "Lobby") session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(to);
-        while (!session->LoadingScene()) session->Frame();
+        // The lobby asks by itself within its first frames; the race is asked after them.
+        double takingFrame = 0;
+        for (int i = 0; i < 3 || !session->LoadingScene(); ++i) {
+            if (i == 3 && std::string_view(from) != "Lobby")
+                session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(to);
+            auto at = std::chrono::steady_clock::now();
+            session->Frame();
+            takingFrame = Millis(at);
+            if (session->LoadingScene()) break;
+        }
+        taking.push_back(takingFrame);
         double worst = 0;
         int n = 0;
         while (session->Switches() == 0) {
@@ -98,6 +107,7 @@ void MeasureSwitch(benchmark::State& state, const char* from, const char* to, bo
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
+    state.counters["taking_frame_ms"] = median(taking);
     state.counters["load_frames"] = median(frames);
     state.counters["longest_frame_ms"] = median(longest);
     state.counters["worst_longest_frame_ms"] = longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());

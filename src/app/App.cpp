@@ -267,6 +267,7 @@ struct GameSession::State {
     std::unique_ptr<SettingsStore> settings;
 #ifdef ISLE_HAS_RENDER
     std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
+    std::shared_ptr<GlRenderer::Shared> drawing;  // the programs and font every world's renderer draws with
     std::unique_ptr<FramePacer> pacer;
     std::vector<autoplay::MomentWatch> moments;
 #endif
@@ -283,8 +284,8 @@ struct GameSession::State {
 namespace {
 
 // What every world of the run gets as it is made: the console's echo, the screen's size and
-// drawing in the window's context (the context belongs to the window; each world's renderer
-// builds its programs and atlas in it).
+// drawing in the window's context (the context belongs to the window; the first world's renderer
+// builds the programs and the font atlas in it, and the later ones draw with the same).
 std::unique_ptr<World> MakeWorld(GameSession::State& s, [[maybe_unused]] GlRendererSlot& renderer) {
     const AppOptions& o = s.o;
     WorldOptions wo;
@@ -304,7 +305,7 @@ std::unique_ptr<World> MakeWorld(GameSession::State& s, [[maybe_unused]] GlRende
         renderer = &world->GetSystem<GlRenderer>();
         std::string error;
         DriverAllocations quiet;
-        if (!renderer->Init(error)) Debug::LogError("Drawing is off: " + error);
+        if (!renderer->Init(s.drawing, error)) Debug::LogError("Drawing is off: " + error);
         renderer->SetDrawableSize(screenW, screenH);
     }
 #endif
@@ -814,6 +815,7 @@ int GameSession::Finish() {
     if (!s.settings->Save()) s.status = s.status ? s.status : 1;
     s.settings.reset();
 #ifdef ISLE_HAS_RENDER
+    s.drawing.reset();
     s.window.reset();
 #endif
     std::signal(SIGINT, s.previousInt);

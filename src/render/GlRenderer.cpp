@@ -172,9 +172,34 @@ const Mat4 kBeyondSight = [] {
     return m;
 }();
 
+struct LitUniforms {
+    GLint model, viewProj, normalMat, gradient, color, topColor, emission, twoTone, lit, lightDir, lightColor, ambient,
+        fogColor, fogParams, cameraPos;
+};
+struct SpriteUniforms {
+    GLint viewProj, tex, mode, fogColor, fogParams, cameraPos;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
+
+// Made once for the window's context, so a scene switch neither builds the programs and bakes the
+// font again nor makes the driver build its code for programs it has already run.
+struct GlRenderer::Shared {
+    // One of each a fog mode.
+    GLuint litPrograms[4] = {}, spritePrograms[4] = {};
+    LitUniforms litUniforms[4] = {};
+    SpriteUniforms spriteUniforms[4] = {};
+    GLuint whiteTexture = 0, fontTexture = 0;
+    TextAtlas atlas;
+
+    Shared() = default;
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+    ~Shared();
+    bool Build(std::string& error);
+};
 
 struct GlRenderer::Impl {
     World& world;
@@ -182,24 +207,14 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
     Stats stats;
 
-    struct LitUniforms {
-        GLint model, viewProj, normalMat, gradient, color, topColor, emission, twoTone, lit, lightDir, lightColor,
-            ambient, fogColor, fogParams, cameraPos;
-    };
-    struct SpriteUniforms {
-        GLint viewProj, tex, mode, fogColor, fogParams, cameraPos;
-    };
-    // One of each a fog mode; lit/lu and sprite/su are the ones in use.
-    GLuint litPrograms[4] = {}, spritePrograms[4] = {};
-    LitUniforms litUniforms[4] = {};
-    SpriteUniforms spriteUniforms[4] = {};
+    std::shared_ptr<const Shared> shared;
+    // The programs in use (lit/lu, sprite/su) and the textures, from the shared set.
     GLuint lit = 0, sprite = 0;
     LitUniforms lu{};
     SpriteUniforms su{};
-
     GLuint whiteTexture = 0, fontTexture = 0;
-    TextAtlas atlas;
-    LabelLayouts layouts{atlas};
+    const TextAtlas* atlas = nullptr;
+    std::unique_ptr<LabelLayouts> layouts;
 
     // One upload a mesh; the weak handle tells a freed mesh from a new one at the same address.
     struct GpuMesh {
@@ -246,7 +261,7 @@ struct GlRenderer::Impl {
     explicit Impl(World& w) : world(w) {}
     ~Impl();
 
-    bool Init(std::string& error);
+    bool Init(std::shared_ptr<Shared>& given, std::string& error);
     GpuMesh* Upload(const MeshRef& mesh);
     void PurgeFreedMeshes();
     bool Prepare(const std::function<bool()>& more);
@@ -285,13 +300,16 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &warmVao);
     glDeleteBuffers(1, &warmVbo);
     glDeleteBuffers(1, &warmIbo);
+}
+
+GlRenderer::Shared::~Shared() {
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &fontTexture);
     for (GLuint p : litPrograms) glDeleteProgram(p);
     for (GLuint p : spritePrograms) glDeleteProgram(p);
 }
 
-bool GlRenderer::Impl::Init(std::string& error) {
+bool GlRenderer::Shared::Build(std::string& error) {
     for (int fog = 0; fog < 4; ++fog) {
         GLuint l = gl::BuildProgram(kLitVertex, WithFog(kLitFragment, fog).c_str(), error);
         if (!l) return false;
@@ -307,8 +325,6 @@ bool GlRenderer::Impl::Init(std::string& error) {
         spriteUniforms[fog] = {S("u_viewProj"), S("u_tex"),       S("u_mode"),
                                S("u_fogColor"), S("u_fogParams"), S("u_cameraPos")};
     }
-    UseLit(0);
-    UseSprite(0);
 
     const uint8_t white = 255;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -333,6 +349,22 @@ bool GlRenderer::Impl::Init(std::string& error) {
         // The game still plays without its labels.
         Debug::LogWarning("Labels are not drawn: " + fontError);
     }
+    return true;
+}
+
+bool GlRenderer::Impl::Init(std::shared_ptr<Shared>& given, std::string& error) {
+    if (!given) {
+        auto made = std::make_shared<Shared>();
+        if (!made->Build(error)) return false;
+        given = std::move(made);
+    }
+    shared = given;
+    whiteTexture = shared->whiteTexture;
+    fontTexture = shared->fontTexture;
+    atlas = &shared->atlas;
+    layouts = std::make_unique<LabelLayouts>(*atlas);
+    UseLit(0);
+    UseSprite(0);
 
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);
@@ -490,7 +522,7 @@ void GlRenderer::Impl::Warm(int piece) {
     }
     const bool gui = piece >= 5;
     const bool glyphs = (piece - 3) % 2 == 1;
-    if (glyphs && !atlas.loaded()) return;
+    if (glyphs && !atlas->loaded()) return;
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -585,14 +617,14 @@ int GlRenderer::Impl::SceneFogMode() const {
 }
 
 void GlRenderer::Impl::UseLit(int fogMode) {
-    lit = litPrograms[fogMode];
-    lu = litUniforms[fogMode];
+    lit = shared->litPrograms[fogMode];
+    lu = shared->litUniforms[fogMode];
     glUseProgram(lit);
 }
 
 void GlRenderer::Impl::UseSprite(int fogMode) {
-    sprite = spritePrograms[fogMode];
-    su = spriteUniforms[fogMode];
+    sprite = shared->spritePrograms[fogMode];
+    su = shared->spriteUniforms[fogMode];
     glUseProgram(sprite);
 }
 
@@ -785,7 +817,7 @@ void GlRenderer::Impl::DrawEffects(Camera& cam, const Mat4&, const Vec3& camPos,
 }
 
 void GlRenderer::Impl::DrawWorldLabels(Camera& cam, const Mat4&, const Vec3& camRight, const Vec3& camUp) {
-    if (!atlas.loaded() || labels.empty()) return;
+    if (!atlas->loaded() || labels.empty()) return;
     UseSprites(fontTexture, 0);
     for (TextLabel* label : labels) {
         if (!label->worldSpace || label->text.empty() || !cam.DrawsLayer(label->gameObject()->layer)) continue;
@@ -793,7 +825,7 @@ void GlRenderer::Impl::DrawWorldLabels(Camera& cam, const Mat4&, const Vec3& cam
         // fontSize is world units × 100; glyphs are baked at a fixed pixel size.
         float unit = label->fontSize * 0.01f / TextAtlas::kBakedSize * std::abs(scale.y);
         if (unit <= 0) continue;
-        const TextLayout& layout = layouts.For(*label, 0, world.time().frameCount);
+        const TextLayout& layout = layouts->For(*label, 0, world.time().frameCount);
         Vec3 origin = label->transform()->Position();
         float blockH = layout.Height();
         for (const GlyphQuad& q : layout.quads) {
@@ -826,13 +858,13 @@ void GlRenderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha)
 }
 
 void GlRenderer::Impl::DrawScreenLabel(const TextLabel& label, const RectTransform& rt, float alpha) {
-    if (!atlas.loaded() || label.text.empty()) return;
+    if (!atlas->loaded() || label.text.empty()) return;
     RectTransform::Frame frame = rt.ComputeFrame();
     const Rect& r = frame.rect;
     float px = label.fontSize * std::abs(frame.scale.y);  // pixels of the font size on screen
     if (px <= 0) return;
     float k = px / TextAtlas::kBakedSize;
-    const TextLayout& layout = layouts.For(label, label.wordWrap && r.width > 0 ? r.width / k : 0, world.time().frameCount);
+    const TextLayout& layout = layouts->For(label, label.wordWrap && r.width > 0 ? r.width / k : 0, world.time().frameCount);
     float blockH = layout.Height() * k;
     float top = label.verticalAlignment == TextVerticalAlignment::Top      ? r.yMax()
                 : label.verticalAlignment == TextVerticalAlignment::Bottom ? r.yMin() + blockH
@@ -909,7 +941,12 @@ void GlRenderer::Impl::DrawGui() {
 GlRenderer::GlRenderer(World& world) : WorldSystem(world), impl_(std::make_unique<Impl>(world)) {}
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(std::string& error) { return impl_->Init(error); }
+bool GlRenderer::Init(std::shared_ptr<Shared>& shared, std::string& error) { return impl_->Init(shared, error); }
+
+bool GlRenderer::Init(std::string& error) {
+    std::shared_ptr<Shared> own;
+    return impl_->Init(own, error);
+}
 
 bool GlRenderer::Prepare(const std::function<bool()>& more) { return impl_->Prepare(more); }
 
@@ -953,7 +990,7 @@ void GlRenderer::OnDraw() {
     d.DrawGui();
     if (world().time().frameCount % 600 == 0) {
         d.PurgeFreedMeshes();
-        d.layouts.Forget(world().time().frameCount - 600);
+        d.layouts->Forget(world().time().frameCount - 600);
     }
 }
 

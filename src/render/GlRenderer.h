@@ -16,7 +16,16 @@ public:
     explicit GlRenderer(World& world);
     ~GlRenderer() override;
 
-    // Builds the GL programs and the font atlas in the current context; false with the reason.
+    // What every renderer drawing into one GL context can share: the programs, the plain and glyph
+    // textures and the baked font. The first renderer of the context makes it; each renderer keeps
+    // it, and the last holder to let go deletes it (while the context is still there).
+    struct Shared;
+
+    // Builds the GL programs and the font atlas in the current context, or takes them from `shared`
+    // when an earlier renderer of the context made them (an empty `shared` receives what this one
+    // makes); false with the reason.
+    bool Init(std::shared_ptr<Shared>& shared, std::string& error);
+    // The same with nothing shared.
     bool Init(std::string& error);
     // The drawable size in pixels; the renderer draws nothing before it is set.
     void SetDrawableSize(int width, int height);

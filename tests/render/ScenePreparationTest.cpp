@@ -53,18 +53,19 @@ int RunAgainInAVirtualDisplay(std::string& output) {
 }
 
 // The demo scene (lit shapes under fog, lines, a trail, sparks, a world label, a screen panel with
-// labels) in a world of its own, with its renderer in the window's context.
+// labels) in a world of its own, with its renderer in the window's context: drawing with the
+// programs and font of `drawing` (made by the first renderer given it), or with its own.
 struct DemoWorld {
     std::unique_ptr<World> world;
     GlRenderer* renderer = nullptr;
 
-    DemoWorld() {
+    explicit DemoWorld(std::shared_ptr<GlRenderer::Shared>* drawing = nullptr) {
         WorldOptions options;
         options.captureFramerate = 60;
         world = std::make_unique<World>(options);
         renderer = &world->GetSystem<GlRenderer>();
         std::string error;
-        EXPECT_TRUE(renderer->Init(error)) << error;
+        EXPECT_TRUE(drawing ? renderer->Init(*drawing, error) : renderer->Init(error)) << error;
         renderer->SetDrawableSize(kWidth, kHeight);
         world->GetSystem<DisplaySettings>().SetWindowSize(kWidth, kHeight);
         world->MakeCurrent();
@@ -99,11 +100,14 @@ TEST(ScenePreparation, TheNextSceneIsMadeReadyToDrawUnseenAndItsFirstFrameShowsT
     ASSERT_EQ(window->DrawableWidth(), kWidth);
     ASSERT_EQ(window->DrawableHeight(), kHeight);
 
-    // The running scene draws its frame; the next one is prepared after it, a piece at a time.
-    DemoWorld running;
+    // The running scene draws its frame; the next one, drawing with the same programs, is prepared
+    // after it, a piece at a time.
+    std::shared_ptr<GlRenderer::Shared> drawing;
+    DemoWorld running(&drawing);
+    ASSERT_TRUE(drawing);
     running.world->Step();
     const std::vector<uint8_t> shown = Pixels();
-    DemoWorld next;
+    DemoWorld next(&drawing);
     int pieces = 1;
     while (!next.renderer->Prepare([] { return false; })) ++pieces;
     EXPECT_GT(pieces, 3) << "one piece a call: its meshes, then each program in each state";
@@ -111,7 +115,8 @@ TEST(ScenePreparation, TheNextSceneIsMadeReadyToDrawUnseenAndItsFirstFrameShowsT
     // Asked again once done, there is nothing more to do.
     EXPECT_TRUE(next.renderer->Prepare([] { return true; }));
 
-    // Its first frame sends nothing more to the GPU and shows what the same scene unprepared shows.
+    // Its first frame sends nothing more to the GPU and shows what the same scene unprepared, with
+    // programs of its own, shows.
     next.world->Step();
     const GlRenderer::Stats prepared = next.renderer->LastFrame();
     const std::vector<uint8_t> preparedPicture = Pixels();
