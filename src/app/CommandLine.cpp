@@ -95,7 +95,7 @@ const std::vector<OptionRow>& Options() {
              o.screenshot = std::filesystem::path(v);
              return std::nullopt;
          }},
-        {"--screenshot-at", "WHEN:FILE", "write a PNG at frame WHEN, or at a moment of the scene (the race's: start, aim, boss, won, lost, pause, sky; the bomb drive's: start, drive, bomb, split, won, lost, pause, sky, split coming from its second level (--levels 2 or more); the tube race's: start, stack, won, lost, pause, sky; the crowd run's: start, crowds, won, lost, pause, sky; the menu's: menu, loading, settings, looks); repeatable",
+        {"--screenshot-at", "WHEN:FILE", "write a PNG at frame WHEN, or at a moment of the scene (the race's: start, aim, boss, won, lost, pause, sky, card; the bomb drive's: start, drive, bomb, split, won, lost, pause, sky, card, split coming from its second level (--levels 2 or more); the tube race's: start, stack, won, lost, pause, sky, card; the crowd run's: start, crowds, won, lost, pause, sky, card; a card is the level card before the next level or a retry (--levels 2 or more); the menu's: menu, loading, settings, looks); repeatable",
          [](AppOptions& o, std::string_view v) -> std::optional<std::string> {
              auto colon = v.find(':');
              if (colon == std::string_view::npos || colon == 0 || colon + 1 == v.size())

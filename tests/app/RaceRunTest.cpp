@@ -38,7 +38,7 @@ TEST(RaceRun, BadRunFlagsExitWithStatusTwoAndSayWhy) {
         {{"--levels", "five"}, "--levels needs a whole number"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
         {{"--screenshot-at", "start"}, "--screenshot-at needs WHEN:FILE"},
-        {{"--scene", "ThrowRace", "--screenshot-at", "dusk:x.png"}, "a moment (start, aim, boss, won, lost, pause, sky), not 'dusk'"},
+        {{"--scene", "ThrowRace", "--screenshot-at", "dusk:x.png"}, "a moment (start, aim, boss, won, lost, pause, sky, card), not 'dusk'"},
         {{"--screenshot-at", "Dusk!:x.png"}, "a moment's name, not 'Dusk!'"},
         {{"--scene", "Demo", "--autoplay"}, "Demo cannot play itself"},
         {{"--autoplay-skill", "pro"}, "--autoplay-skill needs one of expert, casual, novice, idle, not 'pro'"},

@@ -30,6 +30,8 @@
 #include "engine/Settings.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
+#include "framework/GameEvent.h"
+#include "framework/GameEventNames.h"
 #include "framework/HoldButton.h"
 #include "framework/Joystick.h"
 #include "game/camera/SkyCamera.h"
@@ -357,6 +359,113 @@ TEST(ModeScreens, TheDriveAndTheCrowdRunReadAtThePhonesLetterSizesOnEveryWindow)
                     const bool apart = a.xMax() <= b.xMin() + 0.5f || b.xMax() <= a.xMin() + 0.5f ||
                                        a.yMax() <= b.yMin() + 0.5f || b.yMax() <= a.yMin() + 0.5f;
                     EXPECT_TRUE(apart) << labels[i]->text << " lies over " << labels[k]->text;
+                }
+            }
+            MyGameManager::CurLevelNum = 0;
+        }
+    }
+}
+
+// What a panel shows: its texts' letters, its buttons and its pictures, each as one box (a button's
+// caption and a picture's parts inside it), the MENU button left to its own tests.
+void PanelPieces(GameObject* go, std::vector<std::pair<GameObject*, Rect>>& out, bool top = true) {
+    if (!go->activeInHierarchy() || CanvasGroup::EffectiveAlpha(go) <= 0.01f || go->name == "MenuButton") return;
+    if (!top) {
+        auto* label = go->GetComponent<TextLabel>();
+        auto* image = go->GetComponent<Image>();
+        if (go->GetComponent<Button>() || (image && image->enabled() && image->color.a > 0)) {
+            out.emplace_back(go, go->GetComponent<RectTransform>()->ScreenRect());
+            return;
+        }
+        if (label && label->enabled() && !label->worldSpace && !label->text.empty()) out.emplace_back(go, test::LetterBox(label, true));
+    }
+    for (Transform* child : go->transform()->Children()) PanelPieces(child->gameObject(), out, false);
+}
+
+bool Apart(const Rect& a, const Rect& b) {
+    return a.xMax() <= b.xMin() + 0.5f || b.xMax() <= a.xMin() + 0.5f || a.yMax() <= b.yMin() + 0.5f || b.yMax() <= a.yMin() + 0.5f;
+}
+
+// Every full-screen panel of every mode (the start screen, the level card, the won, lost and pause
+// screens, the race's own first-at-the-castle screen and its boss banner, the bomb drive's panels
+// for two) reads at the phone's letter sizes on a desktop's wide window, as the displays do: every
+// text of it at 16 pixels or more, each text and button clear of what the display shows through
+// the panel (the clock, the level box, the score board, the ranking). On a phone's window and on a
+// wide one, each lies whole on the window and clear of the panel's others; on a phone the panels
+// keep the phone's layout.
+TEST(ModeScreens, EveryPanelReadsAtThePhonesLetterSizesOnAWideWindowClearOfTheDisplay) {
+    struct Case {
+        const char* scene;
+        Up up;
+        int people = 1;
+        bool boss = false;    // the boss banner over the panel, as before a boss level
+        bool finish = false;  // the race's screen for reaching the castle first
+    };
+    std::vector<Case> cases;
+    for (const char* scene : kModes)
+        for (Up up : {Up::Start, Up::Card, Up::Won, Up::Death, Up::Pause}) cases.push_back({scene, up});
+    for (Up up : {Up::Start, Up::Card, Up::Won, Up::Pause}) cases.push_back({bombdrive::kSceneName, up, 2});
+    cases.push_back({throwrace::kSceneName, Up::Card, 1, true});
+    cases.push_back({throwrace::kSceneName, Up::Won, 1, true});
+    cases.push_back({throwrace::kSceneName, Up::Won, 1, false, true});
+    for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.scene) + " for " + std::to_string(c.people) + ", " + std::to_string(width) + "x" +
+                         std::to_string(height) + " screen " + std::to_string(static_cast<int>(c.up)) + (c.boss ? " boss" : "") +
+                         (c.finish ? " finish" : ""));
+            Mode m(c.scene);
+            m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+            m.w.Step();
+            if (c.people == 2) m.w->FindObjectOfType<bombdrive::DriveLevelSetup>()->SetLocalPlayers(2);
+            GameObject* panel = nullptr;
+            if (c.finish) {
+                m.Play();
+                GameEvent::Trigger(events::SectionCompleted);
+                panel = m.Find("FinishScreen");
+            } else {
+                panel = m.BringUp(c.up);
+            }
+            if (c.boss) GUIManager::Instance()->SetBossScreen(true);
+            ASSERT_TRUE(m.StepUntil([&] { return test::SceneWorld::Shown(panel); }, 3));
+            m.w.StepSeconds(1);  // the display's fades ended
+            GameObject* screens = panel->transform()->Parent()->gameObject();
+            if (width < height) {
+                EXPECT_FLOAT_EQ(screens->GetComponent<RectTransform>()->ComputeFrame().scale.y, 1.f) << "the phone's layout";
+            }
+
+            std::vector<std::pair<GameObject*, Rect>> ours, theirs;
+            PanelPieces(panel, ours);
+            if (c.boss) {
+                GameObject* banner = GUIManager::Instance()->CanvasBossFight.Get();
+                ASSERT_TRUE(test::SceneWorld::Shown(banner));
+                ours.emplace_back(banner, banner->GetComponent<RectTransform>()->ScreenRect());
+                std::vector<std::pair<GameObject*, Rect>> inside;
+                PanelPieces(banner, inside);
+                for (auto& [go, box] : inside)
+                    if (go->GetComponent<TextLabel>() && width > height) {
+                        EXPECT_GE(box.height, 16.f) << go->name;
+                    }
+            }
+            ASSERT_GE(ours.size(), 2u);
+            PanelPieces(m.Hud(), theirs);
+            for (size_t i = 0; i < ours.size(); ++i) {
+                const auto& [go, a] = ours[i];
+                // A text, or a button's caption.
+                TextLabel* text = go->GetComponent<TextLabel>();
+                if (!text && go->GetComponent<Button>()) text = go->GetComponentInChildren<TextLabel>();
+                if (text && width > height) {
+                    EXPECT_GE(test::LetterBox(text).height, 16.f) << go->name << " " << text->text;
+                }
+                EXPECT_TRUE(a.xMin() >= -0.5f && a.xMax() <= width + 0.5f && a.yMin() >= -0.5f && a.yMax() <= height + 0.5f)
+                    << go->name << " leaves the window";
+                for (size_t k = i + 1; k < ours.size(); ++k)
+                    EXPECT_TRUE(Apart(a, ours[k].second)) << go->name << " lies over " << ours[k].first->name;
+                for (const auto& [other, b] : theirs) {
+                    // A backdrop; and on a phone the display's top is the boss banner's, and a split
+                    // screen's upper controls stand behind the panels, as they always have.
+                    if (b.width * b.height > 0.2f * width * height || width < height) continue;
+                    EXPECT_TRUE(Apart(a, b)) << go->name << " lies over the display's " << other->name << " under "
+                                             << other->transform()->Parent()->gameObject()->name;
                 }
             }
             MyGameManager::CurLevelNum = 0;

@@ -3,6 +3,8 @@
 // screen pixels, for tests that check none hides another.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,10 +42,45 @@ inline std::pair<float, float> ShapeSpan(const Camera& cam, Transform* t) {
     return {lo, hi};
 }
 
-// Where a screen label's letters are: its text's width and font height, placed in its rectangle.
-inline Rect LetterBox(const TextLabel* l) {
+// The lines a screen label's text takes: one, or as many as it breaks into between words at its
+// rectangle's width (`width`, layout units) when it wraps there. The font is drawn with its whole
+// height (ascent to descent, 2384 of its 2048 units) at the font size, so its letters are narrower
+// than TextWidth's room for them, which wrapping goes by; `widest` is TextWidth's.
+inline int WrappedLines(const TextLabel* l, float width, float& widest) {
+    constexpr float kDrawn = 2048.f / 2384.f;
+    widest = TextWidth(l->text, l->fontSize);
+    if (!l->wordWrap || widest * kDrawn <= width) return 1;
+    width /= kDrawn;
+    const float space = TextWidth(" ", l->fontSize);
+    int lines = 1;
+    float line = -space;
+    widest = 0;
+    for (size_t at = 0; at <= l->text.size();) {
+        size_t end = l->text.find(' ', at);
+        if (end == std::string::npos) end = l->text.size();
+        const float word = TextWidth(std::string_view(l->text).substr(at, end - at), l->fontSize);
+        if (line + space + word > width && line > 0) {
+            widest = std::max(widest, line);
+            ++lines;
+            line = word;
+        } else {
+            line += space + word;
+        }
+        at = end + 1;
+    }
+    widest = std::min(std::max(widest, line), width * kDrawn);
+    return lines;
+}
+
+// Where a screen label's letters are: its text's width (TextWidth's, or `asDrawn`, as wide as the
+// font draws it) and font height (its lines' when it wraps), placed in its rectangle.
+inline Rect LetterBox(const TextLabel* l, bool asDrawn = false) {
     const auto f = l->gameObject()->GetComponent<RectTransform>()->ComputeFrame();
-    const float w = TextWidth(l->text, l->fontSize) * f.scale.x, h = l->fontSize * f.scale.y;
+    float widest = 0;
+    const int lines = WrappedLines(l, f.rect.width / f.scale.x, widest);
+    if (asDrawn) widest *= 2048.f / 2384.f;
+    // Its lines stand the font size apart.
+    const float w = widest * f.scale.x, h = l->fontSize * static_cast<float>(lines) * f.scale.y;
     const float x = l->alignment == TextAlignment::Left    ? f.rect.xMin()
                     : l->alignment == TextAlignment::Right ? f.rect.xMax() - w
                                                            : f.rect.center().x - w * 0.5f;

@@ -25,6 +25,8 @@ std::vector<SceneMoment> ScreenMoments() {
         // The run pauses itself for these, a few seconds into play, and then plays on.
         {"pause", 10, [](World& w) { return screens::PauseTour::Reached(w, false); }},
         {"sky", 20, [](World& w) { return screens::PauseTour::Reached(w, true); }},
+        // Before the next level or a retry.
+        {"card", 10, [](World&) { return GUIManager::Instance() && PanelShown(GUIManager::Instance()->CanvasLevelScreen); }},
     };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Moments a run can be pictured at. Every mode with the shared screens has "start" (the start screen
 // fully shown), "won" and "lost" (the won or death screen fully shown), and "pause" and "sky" (the
-// pause screen, or the sky view over it, which the run opens itself a few seconds into play); the race adds "aim" (the player dragging, the
+// pause screen, or the sky view over it, which the run opens itself a few seconds into play) and
+// "card" (the level card before the next level or a retry); the race adds "aim" (the player dragging, the
 // arc drawn) and "boss" (a boss level with its panel up). A mode lists its own in its scene entry.
 
 #include <string>
@@ -21,7 +22,7 @@ namespace isle::autoplay {
 // Whether a screen panel is up and fully faded in.
 bool PanelShown(const Ref<GameObject>& panel);
 
-// "start", "won", "lost", "pause" and "sky".
+// "start", "won", "lost", "pause", "sky" and "card".
 std::vector<SceneMoment> ScreenMoments();
 // The race's: the screens' and "aim".
 std::vector<SceneMoment> RaceMoments();

@@ -1,6 +1,7 @@
 #include "content/screens/PauseScreen.h"
 
 #include "content/screens/ScreenKit.h"
+#include "content/screens/WideWindowHud.h"
 #include <algorithm>
 #include <cmath>
 
@@ -201,7 +202,8 @@ PauseScreen AddPauseScreen(GameObject& screens, GameObject& hud, GUIManager& gui
     // Switched on and off at once, never faded, so it is whole as soon as it shows.
     s.panel = Panel(screens, "PauseScreen", colors::PauseTint, true);
     s.panel->SetActive(false);
-    Label(*s.panel, "Title", "PAUSED", {0.5f, 0.5f}, {0, 220}, {520, 100}, 70, colors::Gold);
+    TextLabel* title = Label(*s.panel, "Title", "PAUSED", {0.5f, 0.5f}, {0, 220}, {520, 100}, 70, colors::Gold);
+    WideAt(*title->gameObject(), {0, kWideTitleY});
     s.resumeButton = BigButton(*s.panel, "ResumeButton", "RESUME", colors::Play, 20);
     s.resumeButton->onClick.AddListener([menu] {
         if (menu) menu->Resume();

@@ -5,6 +5,7 @@
 
 #include "content/LevelSounds.h"
 #include "content/SceneNames.h"
+#include "content/screens/WideWindowHud.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -135,7 +136,11 @@ GameObject* HudCanvas(GUIManager& gui) {
     return hud;
 }
 
-GameObject* ScreensCanvas() { return CanvasObject("Screens", 10); }
+GameObject* ScreensCanvas() {
+    GameObject* canvas = CanvasObject("Screens", 10);
+    canvas->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
+    return canvas;
+}
 
 bool LeavesPlay(const Button& button) {
     const std::string& name = button.gameObject()->name;
@@ -151,8 +156,11 @@ void ClearSpot::OnEnable() {
 
 void ClearSpot::LateUpdate() {
     if (Input::PointerHeld()) return;  // a press under way keeps its button where it went down
-    if (looks_ > 0 || Screen::Width() != width_ || Screen::Height() != height_) Place();
-    if (looks_ > 0) --looks_;
+    // A new shape lays the screens out again in the same frame: one more look once they stand.
+    const bool reshaped = Screen::Width() != width_ || Screen::Height() != height_;
+    if (looks_ > 0 || reshaped) Place();
+    if (reshaped) looks_ = 1;
+    else if (looks_ > 0) --looks_;
 }
 
 namespace {
@@ -248,10 +256,18 @@ FlowScreen AddStartScreen(GameObject& canvas, GUIManager& gui, const StartLook& 
     FlowScreen s;
     s.panel = Panel(canvas, "StartScreen", colors::StartTint, true);
     s.title = Title(*s.panel, look.title, look.titleY, {520, 120}, look.titleSize, look.titleColor);
-    for (const Line& l : look.lines) Label(*s.panel, l.name, l.text, {0.5f, 0.5f}, {0, l.y}, {l.width, l.height}, l.fontSize);
-    Label(*s.panel, "PassedCaption", "levels passed", {0.5f, 0.5f}, {0, look.passedY - 40}, {300, 40}, 24);
+    WideAt(*s.title->gameObject(), {0, look.wideTitleY});
+    for (const Line& l : look.lines) {
+        TextLabel* line = Label(*s.panel, l.name, l.text, {0.5f, 0.5f}, {0, l.y}, {l.width, l.height}, l.fontSize);
+        WideAt(*line->gameObject(), {0, l.wideY.value_or(l.y - look.titleY + look.wideTitleY)});
+    }
+    const float widePassedY = look.widePassedY.value_or(look.passedY);
+    TextLabel* caption = Label(*s.panel, "PassedCaption", "levels passed", {0.5f, 0.5f}, {0, look.passedY - 40}, {300, 40}, 24);
+    WideAt(*caption->gameObject(), {0, widePassedY - 40});
     gui.LevelTxt = Ref<TextLabel>(Label(*s.panel, "LevelTxt", "0", {0.5f, 0.5f}, {0, look.passedY}, {200, 50}, 40));
+    WideAt(*gui.LevelTxt->gameObject(), {0, widePassedY});
     s.button = BigButton(*s.panel, "PlayButton", "PLAY", colors::Play, look.buttonY);
+    WideAt(*s.button->gameObject(), {0, look.wideButtonY.value_or(look.buttonY)});
     auto* fade = s.button->gameObject()->AddComponent<FadeOutScreenButton>();
     s.button->onClick.AddListener([ref = Ref<FadeOutScreenButton>(fade)] {
         if (ref) ref->ButtonAction(false);
@@ -265,6 +281,7 @@ FlowScreen AddLevelCard(GameObject& canvas, GUIManager& gui, std::string title, 
     FlowScreen s;
     s.panel = Panel(canvas, "LevelCard", colors::CardTint, false);
     s.title = Title(*s.panel, std::move(title), 220, {500, 100}, 70, colors::Gold);
+    WideAt(*s.title->gameObject(), {0, kWideTitleY});
     s.button = BigButton(*s.panel, "GoButton", "GO", colors::Play, buttonY);
     auto* fade = s.button->gameObject()->AddComponent<FadeOutScreenLevel>();
     s.button->onClick.AddListener([ref = Ref<FadeOutScreenLevel>(fade)] {
@@ -281,7 +298,11 @@ FlowScreen EndScreen(GameObject& canvas, std::string name, Color tint, std::stri
     FlowScreen s;
     s.panel = Panel(canvas, std::move(name), tint, false);
     s.title = Title(*s.panel, std::move(title), 220, {520, 100}, titleSize, titleColor);
-    if (!subtitle.empty()) Label(*s.panel, "Sub", std::move(subtitle), {0.5f, 0.5f}, {0, 150}, {520, 40}, 24);
+    WideAt(*s.title->gameObject(), {0, kWideTitleY});
+    if (!subtitle.empty()) {
+        TextLabel* sub = Label(*s.panel, "Sub", std::move(subtitle), {0.5f, 0.5f}, {0, 150}, {520, 40}, 24);
+        WideAt(*sub->gameObject(), {0, 150 - kWideDrop});
+    }
     return s;
 }
 }  // namespace

@@ -2,8 +2,10 @@
 // What every mode's screens are made of: canvases, panels, labels, buttons and bars, and the
 // screens of the level flow laid out the same way in every mode (start screen, level card, won and
 // death screens), so a mode writes only what is its own. Layout units are those of a 540 × 1170
-// portrait screen, scaled to the real one.
+// portrait screen, scaled to the real one; on a desktop's wide window the panels are laid out in a
+// shorter column (see WideWindowHud), so they read at the phone's letter sizes there too.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,10 +85,19 @@ Image* BarImage(GameObject& back, Color color, Vec2 size);
 
 // The heads-up display's canvas, hidden until play starts; fills the screens manager's fields.
 GameObject* HudCanvas(GUIManager& gui);
-// The canvas of the full-screen panels, over the display.
+// The canvas of the full-screen panels, over the display; a wide window takes its wide layout.
 GameObject* ScreensCanvas();
 
-// A line of text on a panel, centred `y` units from the middle.
+// On a wide window the column is 800 units high and the display's top band (a score board and its
+// clock, a level strip) shows through every panel but the start screen, down to 230 units over the
+// middle: the panels' titles stand under it there.
+inline constexpr float kWideTitleY = 150;
+// What stands over a panel's middle on a phone, under its title, moves down as far on a wide
+// window, so it keeps its place under the title.
+inline constexpr float kWideDrop = 70;
+
+// A line of text on a panel, centred `y` units from the middle; on a wide window `wideY`, or as far
+// under the title as on a phone.
 struct Line {
     std::string name;
     std::string text;
@@ -94,6 +105,7 @@ struct Line {
     float fontSize = 24;
     float height = 50;
     float width = 520;
+    std::optional<float> wideY;
 };
 
 struct StartLook {
@@ -104,6 +116,10 @@ struct StartLook {
     std::vector<Line> lines;  // how to play, under the title
     float buttonY = -120;
     float passedY = -290;     // the number of levels passed, its caption under it
+    // On a wide window (the button and the levels passed stay where they are unless said).
+    float wideTitleY = kWideTitleY;
+    std::optional<float> wideButtonY;
+    std::optional<float> widePassedY;
 };
 
 // A panel of the level flow: its title and its one button.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Canvas.h"
+#include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
@@ -25,6 +26,14 @@ void WideWindowHud::LateUpdate() {
     canvas->referenceResolution = wide_ ? wideReference : phoneReference;
     for (Move& m : moves)
         if (m.element) m.element->anchoredPosition = wide_ ? m.wideAt : m.phoneAt;
+}
+
+void WideAt(GameObject& element, Vec2 wideAt) {
+    auto* rect = element.GetComponent<RectTransform>();
+    auto* wide = element.GetComponentInParent<WideWindowHud>();
+    if (!rect || !wide) return;
+    wide->moves.push_back({Ref<RectTransform>(rect), rect->anchoredPosition, wideAt});
+    if (wide->Wide()) rect->anchoredPosition = wideAt;
 }
 
 void WideWindowWorldLabel::Start() {

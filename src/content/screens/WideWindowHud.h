@@ -1,5 +1,5 @@
 #pragma once
-// A display laid out for a phone, read on a desktop's wide window.
+// A display or a screen of panels laid out for a phone, read on a desktop's wide window.
 
 #include <vector>
 
@@ -38,6 +38,8 @@ public:
     };
     std::vector<Move> moves;
 
+    // Laid out from its creation, so what is placed on it meanwhile stands where it will be drawn.
+    void Awake() override { LateUpdate(); }
     void Start() override { LateUpdate(); }
     void LateUpdate() override;
     bool Wide() const { return wide_; }
@@ -45,6 +47,10 @@ public:
 private:
     bool wide_ = false;
 };
+
+// Where `element` stands on a wide window; on a phone's it keeps the place it has now. The wide
+// layout of the canvas above it moves it there; without one it stays where it is.
+void WideAt(GameObject& element, Vec2 wideAt);
 
 // A label in the world (a name over a head) seen through a camera whose height of view is the
 // window's: on a wide window its letters grow as the display's do there, so it reads about as large

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/screens/ScreenKit.h"
+#include "content/screens/WideWindowHud.h"
 #include "content/throwrace/Islands.h"
 #include "content/throwrace/Levels.h"
 #include "content/throwrace/Palette.h"
@@ -645,6 +646,8 @@ BossHud BuildBossHud(GameObject& hud, GameObject& screensCanvas, GUIManager& gui
     title->outlineWidth = 3;
     Label(*banner, "Hint", "Hit the boss between its swings", {0.5f, 0.5f}, {0, -45}, {520, 40}, 24);
     banner->SetActive(false);
+    // A wide window's top band is the display's: there the banner goes under the screen's button.
+    WideAt(*banner, {0, -295});
     gui.CanvasBossFight = Ref<GameObject>(banner);
     return out;
 }

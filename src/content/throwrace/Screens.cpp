@@ -181,7 +181,7 @@ Screens BuildScreens(GUIManager& gui) {
     // The card names the level it starts (the screens manager writes it), READY? under it.
     FlowScreen card = AddLevelCard(*screens, gui, "LEVEL 1");
     gui.LevelCardTxt = Ref<TextLabel>(card.title);
-    Label(*card.panel, "Ready", "READY?", {0.5f, 0.5f}, {0, 140}, {400, 60}, 44);
+    WideAt(*Label(*card.panel, "Ready", "READY?", {0.5f, 0.5f}, {0, 140}, {400, 60}, 44)->gameObject(), {0, 140 - kWideDrop});
     s.levelButton = card.button;
     FlowScreen won = AddWonScreen(*screens, gui, "LEVEL CLEARED!", 62);
     s.continueButton = won.button;
@@ -199,8 +199,10 @@ Screens BuildScreens(GUIManager& gui) {
     s.pause = AddPauseScreen(*screens, *hud, gui, {0, 1}, {34, -180}, 54).menu;
 
     GameObject* finish = Panel(*screens, "FinishScreen", Color(0.2f, 0.15f, 0.35f, 0.55f), false);
-    Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, gold);
-    Label(*finish, "Hint", "Knock the enemies down to clear the level", {0.5f, 0.5f}, {0, 170}, {500, 60}, 24);
+    TextLabel* finishTitle = Label(*finish, "Title", "FIRST TO THE CASTLE!", {0.5f, 0.5f}, {0, 250}, {520, 90}, 50, gold);
+    WideAt(*finishTitle->gameObject(), {0, kWideTitleY});
+    TextLabel* finishHint = Label(*finish, "Hint", "Knock the enemies down to clear the level", {0.5f, 0.5f}, {0, 170}, {500, 60}, 24);
+    WideAt(*finishHint->gameObject(), {0, kWideTitleY - 80});
     s.againButton = BigButton(*finish, "AgainButton", "AGAIN", colors::Play, -120);
     AddMenuButton(*finish);
     // On the canvas, not the hidden panel, so it hears the level end.

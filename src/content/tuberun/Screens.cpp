@@ -148,6 +148,9 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     };
 
     s.hint = Label(*hud, "Hint", "TAP TO STACK A TUBE", {0.5f, 0}, {0, 320}, {500, 50}, 34);
+    // A wide window's panels stand lower in its shorter column: the hint goes under their buttons,
+    // over the elimination panel.
+    WideAt(*s.hint->gameObject(), {0, 205});
 
     // --- full-screen panels ---
     GameObject* screens = ScreensCanvas();
@@ -155,10 +158,10 @@ Screens BuildScreens(GUIManager& gui, TimerWithProgress& timer, EliminateScript&
     look.title = kTitle;
     look.titleY = 330;
     look.titleColor = gold;
-    look.lines = {{"Hint", "Tap to stack tubes under your runner", 235, 26, 50, 500},
-                  {"Hint2", "Climb the walls, cross the gaps,", 190, 24, 44, 500},
-                  {"Hint3", "and never be last when the clock strikes!", 155, 24, 44, 500},
-                  {"Hint4", "A wall needs one tube more than its white bands", 105, 22, 40, 520}};
+    look.lines = {{"Hint", "Tap to stack tubes under your runner", 235, 26, 50, 500, 80},
+                  {"Hint2", "Climb the walls, cross the gaps,", 190, 24, 44, 500, 40},
+                  {"Hint3", "and never be last when the clock strikes!", 155, 24, 44, 500, 10},
+                  {"Hint4", "A wall needs one tube more than its white bands", 105, 22, 40, 520, -35}};
     s.startButton = AddStartScreen(*screens, gui, look).button;
     FlowScreen card = AddLevelCard(*screens, gui, "LEVEL 1");
     s.levelTitle = card.title;
