@@ -40,8 +40,14 @@ void WeaponTrigger::OnTriggerEnter(Collider* other) {
     const GameObject& hit = *other->gameObject();
 
     if (hit.CompareTag("Enemy")) {
-        Score(1);
-        CountHit();
+        GameObject* enemy = other->transform()->Root()->gameObject();
+        if (struckEnemy_ == enemy) {
+            struckEnemy_ = nullptr;  // the strike that felled it already scored
+        } else {
+            touchedEnemy_ = enemy;
+            Score(1);
+            CountHit();
+        }
     } else if (hit.CompareTag("Bomb")) {
         Score(3);
         CountHit();
@@ -121,9 +127,15 @@ bool WeaponTrigger::Strike(RagdollScript& target, Transform* bone, Transform* st
     target.ShootMe(bone);
     const bool tookALife = target.Lives < livesBefore;
     if (tookALife && target.gameObject()->CompareTag("Enemy")) {
-        Thrower();  // the weapon may have changed hands since it last touched anything
-        Score(1);
-        CountHit();
+        GameObject* enemy = target.transform()->Root()->gameObject();
+        if (touchedEnemy_ == enemy) {
+            touchedEnemy_ = nullptr;  // its own "Enemy" collider already scored this hit
+        } else {
+            struckEnemy_ = enemy;
+            Thrower();  // the weapon may have changed hands since it last touched anything
+            Score(1);
+            CountHit();
+        }
     }
     return tookALife;
 }

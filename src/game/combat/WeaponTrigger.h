@@ -34,6 +34,12 @@ public:
     bool Strike(RagdollScript& target, Transform* bone, Transform* striker);
 
 private:
+    // A character that carries its own collider tagged "Enemy" scores by that touch; a strike of the
+    // same weapon that fells it then scores nothing more, and neither does its touch after the strike.
+    // Compared, never followed (a weak reference would cost an allocation at a first hit).
+    const GameObject* touchedEnemy_ = nullptr;
+    const GameObject* struckEnemy_ = nullptr;
+
     ThrowController* Thrower();
     void Score(int points);
     void CountHit();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CombatFixture.h"
@@ -179,9 +180,10 @@ TEST_F(HitsAndFever, AStruckBoneKnocksDownTheRagdollAboveItAndRecalls) {
 // A felled enemy is its striker's point whichever part of the weapon met it: the hit zone at a bone,
 // or the weapon's body. A strike scores when it takes a life, so the two meeting the enemy together
 // score once, a fallen enemy scores no more, and each life of a tougher one scores; the player's own
-// figure is no enemy.
+// figure is no enemy. A character with a collider of its own tagged "Enemy" scores by touching it,
+// and that touch and the strike that fells it, in either order, are one hit.
 TEST_F(HitsAndFever, EachStrikeThatTakesAnEnemysLifeScoresOnceWhicheverPartOfTheWeaponStruck) {
-    enum Part { HitZone, Body };
+    enum Part { HitZone, Body, OwnCollider };
     struct Case {
         const char* what;
         const char* tag;
@@ -200,11 +202,15 @@ TEST_F(HitsAndFever, EachStrikeThatTakesAnEnemysLifeScoresOnceWhicheverPartOfThe
         {"each life of a tough enemy", "Enemy", 3, 0, {HitZone, HitZone, HitZone}, 3, 1},
         {"strikes within the grace take one life", "Enemy", 3, 5, {HitZone, HitZone}, 1, 0},
         {"the player's own figure falls, for nothing", "Player", 1, 0, {HitZone, Body}, 0, 1},
+        {"its own collider, then a bone", "Enemy", 1, 0, {OwnCollider, HitZone}, 1, 1},
+        {"a bone, then its own collider", "Enemy", 1, 0, {Body, OwnCollider}, 1, 1},
+        {"its own collider alone", "Enemy", 1, 0, {OwnCollider}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RagdollScript* target = nullptr;
         Collider* bone = nullptr;
+        Collider* own = nullptr;
         {
             World::BuildScope scope(w.world());
             auto* root = w.Create(c.tag);
@@ -214,6 +220,9 @@ TEST_F(HitsAndFever, EachStrikeThatTakesAnEnemysLifeScoresOnceWhicheverPartOfThe
             b->tag = "RagDoll";
             b->AddComponent<RigidBody>();
             bone = b->AddComponent<BoxCollider>();
+            if (std::find(c.strikes.begin(), c.strikes.end(), OwnCollider) != c.strikes.end()) {
+                own = root->AddComponent<BoxCollider>([](BoxCollider& box) { box.isTrigger = true; });
+            }
             target = root->AddComponent<RagdollScript>([&](RagdollScript& r) {
                 r.parentRagdoll = b->transform();
                 r.Lives = c.lives;
@@ -228,8 +237,8 @@ TEST_F(HitsAndFever, EachStrikeThatTakesAnEnemysLifeScoresOnceWhicheverPartOfThe
         auto* ws = weapon->GetComponent<WeaponScript>();
         ws->throwCtrl = player;
         for (Part part : c.strikes) {
-            if (part == HitZone) {
-                Touch(weapon->GetComponentInChildren<WeaponTrigger>(), bone);
+            if (part == HitZone || part == OwnCollider) {
+                Touch(weapon->GetComponentInChildren<WeaponTrigger>(), part == HitZone ? bone : own);
             } else {
                 Collision contact;
                 contact.collider = bone;
