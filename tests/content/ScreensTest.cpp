@@ -37,6 +37,7 @@
 #include "game/camera/SkyCamera.h"
 #include "game/core/MyGameManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/MenuController.h"
 #include "game/ui/TextFit.h"
 #include "physics/Collider.h"
 #include "support/SceneWorld.h"
@@ -311,6 +312,9 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
+// How tall a label's letters are drawn, in pixels: its font size on the screen, on each of its lines.
+float LetterPixels(const TextLabel* l) { return l->fontSize * l->gameObject()->GetComponent<RectTransform>()->ComputeFrame().scale.y; }
+
 bool Under(GameObject* go, GameObject* root) {
     for (Transform* t = go->transform(); t; t = t->Parent())
         if (t->gameObject() == root) return true;
@@ -350,7 +354,7 @@ TEST(ModeScreens, TheDriveAndTheCrowdRunReadAtThePhonesLetterSizesOnEveryWindow)
             for (size_t i = 0; i < labels.size(); ++i) {
                 const Rect a = test::LetterBox(labels[i]);
                 if (width > height) {
-                    EXPECT_GE(a.height, 16.f) << labels[i]->gameObject()->name << " " << labels[i]->text;
+                    EXPECT_GE(LetterPixels(labels[i]), 16.f) << labels[i]->gameObject()->name << " " << labels[i]->text;
                 }
                 EXPECT_TRUE(a.xMin() >= -0.5f && a.xMax() <= width + 0.5f && a.yMin() >= -0.5f && a.yMax() <= height + 0.5f)
                     << labels[i]->text << " leaves the window";
@@ -442,8 +446,8 @@ TEST(ModeScreens, EveryPanelReadsAtThePhonesLetterSizesOnAWideWindowClearOfTheDi
                 std::vector<std::pair<GameObject*, Rect>> inside;
                 PanelPieces(banner, inside);
                 for (auto& [go, box] : inside)
-                    if (go->GetComponent<TextLabel>() && width > height) {
-                        EXPECT_GE(box.height, 16.f) << go->name;
+                    if (auto* label = go->GetComponent<TextLabel>(); label && width > height) {
+                        EXPECT_GE(LetterPixels(label), 16.f) << go->name;
                     }
             }
             ASSERT_GE(ours.size(), 2u);
@@ -454,7 +458,7 @@ TEST(ModeScreens, EveryPanelReadsAtThePhonesLetterSizesOnAWideWindowClearOfTheDi
                 TextLabel* text = go->GetComponent<TextLabel>();
                 if (!text && go->GetComponent<Button>()) text = go->GetComponentInChildren<TextLabel>();
                 if (text && width > height) {
-                    EXPECT_GE(test::LetterBox(text).height, 16.f) << go->name << " " << text->text;
+                    EXPECT_GE(LetterPixels(text), 16.f) << go->name << " " << text->text;
                 }
                 EXPECT_TRUE(a.xMin() >= -0.5f && a.xMax() <= width + 0.5f && a.yMin() >= -0.5f && a.yMax() <= height + 0.5f)
                     << go->name << " leaves the window";
@@ -469,6 +473,56 @@ TEST(ModeScreens, EveryPanelReadsAtThePhonesLetterSizesOnAWideWindowClearOfTheDi
                 }
             }
             MyGameManager::CurLevelNum = 0;
+        }
+    }
+}
+
+// The menu's panels (the mode cards, the settings, the looks and the loading screen) read at the
+// phone's letter sizes on a desktop's wide window too, every text of them at 16 pixels or more; on
+// a phone's window and a wide one each text, card and button lies whole on the window, clear of the
+// panel's others, and a phone keeps the phone's layout.
+TEST(MenuScreens, EveryPanelReadsAtThePhonesLetterSizesOnAWideWindow) {
+    for (auto [width, height] : {std::pair{540, 1170}, {1280, 720}}) {
+        for (const char* name : {"StartMenu", "SettingsPanel", "CharacterPanel", "LoadingScreen"}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(width) + "x" + std::to_string(height));
+            test::SceneWorld m(kMenuSceneName);
+            m.w->GetSystem<DisplaySettings>().SetWindowSize(width, height);
+            m.w.Step();
+            MenuController* menu = MenuController::Instance();
+            ASSERT_NE(menu, nullptr);
+            GameObject* panel = m.Find(name);
+            if (panel == menu->SettingsPanel.Get()) menu->ShowSettingsMenu();
+            if (panel == menu->CharacterPanel.Get()) menu->ShowCharacterHideStart();
+            if (panel == menu->LoadingCanvas.Get()) {
+                menu->ShowLoadingScr();
+                for (TextLabel* l : panel->GetComponentsInChildren<TextLabel>(true))
+                    if (l->text.empty()) l->text = "Throw to knock the enemies down";  // the mode's name and hint
+            }
+            ASSERT_TRUE(m.StepUntil([&] { return test::SceneWorld::Shown(panel); }, 3));
+            m.w.Step(2);
+            if (width < height) {
+                EXPECT_FLOAT_EQ(panel->GetComponent<RectTransform>()->ComputeFrame().scale.y, height / 1170.f) << "the phone's layout";
+            }
+            std::vector<TextLabel*> labels;
+            panel->GetComponentsInChildren<TextLabel>(labels, false);
+            for (TextLabel* l : labels)
+                if (!l->text.empty() && width > height) {
+                    EXPECT_GE(LetterPixels(l), 16.f) << l->gameObject()->name << " " << l->text;
+                }
+            std::vector<std::pair<GameObject*, Rect>> pieces;
+            PanelPieces(panel, pieces);
+            ASSERT_GE(pieces.size(), 3u);
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const auto& [go, a] = pieces[i];
+                if (go->name == "Top") continue;  // the looks' backdrop, as wide as any window
+                EXPECT_TRUE(a.xMin() >= -0.5f && a.xMax() <= width + 0.5f && a.yMin() >= -0.5f && a.yMax() <= height + 0.5f)
+                    << go->name << " leaves the window";
+                for (size_t k = i + 1; k < pieces.size(); ++k) {
+                    // A chosen look's frame stands behind its swatch.
+                    if (go->name.starts_with("Chosen") || pieces[k].first->name == "Top") continue;
+                    EXPECT_TRUE(Apart(a, pieces[k].second)) << go->name << " lies over " << pieces[k].first->name;
+                }
+            }
         }
     }
 }

@@ -122,22 +122,22 @@ DriveScreens BuildDriveScreens(GUIManager& gui) {
     look.titleY = 320;
     look.titleSize = 80;
     // Holding always drives forward; only the knob's sideways pull turns the car.
-    look.lines = {{"Hint", "Hold to drive, slide left or right to turn,", 220, 26, 40, 520, 95},
-                  {"Hint2", "let go to throw your bomb into a red zone.", 185, 26, 40, 520, 62},
-                  {"Keys", "keys: arrows / WASD, SHIFT bomb, SPACE jump", 140, 20, 36, 520, 30},
-                  {"Rule", "most points when the clock runs out wins", 105, 20, 36, 520, 5}};
+    look.lines = {{"Hint", "Hold to drive, slide left or right to turn,", 220, 26, 40, 520, 102},
+                  {"Hint2", "let go to throw your bomb into a red zone.", 185, 26, 40, 520, 70},
+                  {"Keys", "keys: arrows / WASD, SHIFT bomb, SPACE jump", 140, 20, 36, 520, 38},
+                  {"Rule", "most points when the clock runs out wins", 105, 20, 36, 520, 14}};
     // The levels passed over PLAY: below the players' button they would lie on the joystick. A wide
     // window has the joystick far to the side, and the levels passed under the buttons as every
     // mode has them.
     look.passedY = 40;
     look.buttonY = -90;
-    look.wideTitleY = 160;
-    look.wideButtonY = -65;
-    look.widePassedY = -280;
+    look.wideTitleY = 165;
+    look.wideButtonY = -75;
+    look.widePassedY = -285;
     FlowScreen start = AddStartScreen(*screens, gui, look);
     s.startButton = start.button;
     s.playersButtons[0] = BigButton(*start.panel, "PlayersButton", "1 PLAYER", Color::FromBytes(70, 110, 180), -225);
-    WideAt(*s.playersButtons[0]->gameObject(), {0, -185});
+    WideAt(*s.playersButtons[0]->gameObject(), {0, -195});
 
     FlowScreen card = AddLevelCard(*screens, gui, "READY?", -60);
     s.levelButton = card.button;

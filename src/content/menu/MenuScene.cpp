@@ -10,6 +10,7 @@
 #include "content/SceneNames.h"
 #include "content/autoplay/Moments.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/WideWindowHud.h"
 #include "content/bombdrive/BombDriveScene.h"
 #include "content/tuberun/Track.h"
 #include "content/throwrace/Levels.h"
@@ -306,24 +307,27 @@ void BuildStartMenu(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     mc.startMenu = start;
     mc.startCanvasGrp = start->GetComponent<CanvasGroup>();
 
-    Label(*start, "Title", "ISLE RUSH", {0.5f, 0.5f}, {0, 450}, {520, 110}, 86, kGold);
+    WideAt(*Label(*start, "Title", "ISLE RUSH", {0.5f, 0.5f}, {0, 450}, {520, 110}, 86, kGold)->gameObject(), {0, 320});
     GameObject* badge = Element(*start, "NameBadge", {0.5f, 0.5f}, {0, 370}, {300, 48});
+    WideAt(*badge, {0, 250});
     Fill(*badge, kDark);
     auto* userName = Label(*badge, "Name", "Player", {0.5f, 0.5f}, {0, 0}, {290, 48}, 30);
 
     GameObject* coinBox = Element(*start, "CoinBox", {0.5f, 0.5f}, {0, 310}, {160, 44});
+    WideAt(*coinBox, {0, 195});
     throwrace::CoinIcon(*coinBox, {0, 0.5f}, {22, 0}, 34);
     door.coins = Label(*coinBox, "Coins", "0", {0, 0.5f}, {100, 0}, {110, 44}, 32);
     door.coins->alignment = TextAlignment::Left;
     door.coins->wordWrap = false;  // a long count runs on to the right, on one line
 
-    // The mode cards, two by two.
+    // The mode cards, two by two; on a wide window in a row.
     const Vec2 size{246, 236};
     for (size_t i = 0; i < std::size(kCards); ++i) {
         const ModeCard& m = kCards[i];
         const float x = (i % 2 == 0 ? -1.f : 1.f) * 130.f;
         const float y = i < 2 ? 150.f : -100.f;
         GameObject* card = Element(*start, std::string("Card") + m.scene, {0.5f, 0.5f}, {x, y}, size);
+        WideAt(*card, {(static_cast<float>(i) - 1.5f) * 260.f, 10});
         Fill(*card, m.color, true);
         Label(*card, "Title", m.title, {0.5f, 1}, {0, -44}, {236, 60}, 36);
         // A size still read on a short desktop window, where the menu is drawn smaller; clear of the edges.
@@ -342,7 +346,9 @@ void BuildStartMenu(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     door.looksButton = MakeButton(*start, "LooksButton", "LOOKS", Color::FromBytes(150, 82, 222), {0.5f, 0.5f}, {-130, -300}, {246, 92}, 38);
     door.settingsButton =
         MakeButton(*start, "SettingsButton", "SETTINGS", Color::FromBytes(90, 100, 130), {0.5f, 0.5f}, {130, -300}, {246, 92}, 38);
-    Label(*start, "Hint", "Tap a mode to play", {0.5f, 0.5f}, {0, -400}, {500, 44}, 26, Color(1, 1, 1, 0.85f));
+    WideAt(*door.looksButton->gameObject(), {-130, -205});
+    WideAt(*door.settingsButton->gameObject(), {130, -205});
+    WideAt(*Label(*start, "Hint", "Tap a mode to play", {0.5f, 0.5f}, {0, -400}, {500, 44}, 26, Color(1, 1, 1, 0.85f))->gameObject(), {0, -300});
     OnTap(door.looksButton.Get(), [](FrontDoor& d) {
         if (d.menu) d.menu->ShowCharacterHideStart();
     });
@@ -358,10 +364,12 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     GameObject* settings = MenuPanel(canvas, "SettingsPanel", Color(0.03f, 0.08f, 0.2f, 0.96f), false);
     mc.SettingsPanel = settings;
     mc.SettingsCanvasGrp = settings->GetComponent<CanvasGroup>();
-    Label(*settings, "Title", "SETTINGS", {0.5f, 0.5f}, {0, 440}, {500, 90}, 64, kGold);
+    // A wide window's shorter column holds them closer together.
+    WideAt(*Label(*settings, "Title", "SETTINGS", {0.5f, 0.5f}, {0, 440}, {500, 90}, 64, kGold)->gameObject(), {0, 340});
 
-    Label(*settings, "NameCaption", "YOUR NAME", {0.5f, 0.5f}, {0, 335}, {400, 40}, 26, Color(1, 1, 1, 0.8f));
+    WideAt(*Label(*settings, "NameCaption", "YOUR NAME", {0.5f, 0.5f}, {0, 335}, {400, 40}, 26, Color(1, 1, 1, 0.8f))->gameObject(), {0, 272});
     GameObject* fieldGo = Element(*settings, "NameField", {0.5f, 0.5f}, {0, 275}, {400, 72});
+    WideAt(*fieldGo, {0, 215});
     Fill(*fieldGo, Color(0.95f, 0.95f, 0.97f), true);
     auto* field = fieldGo->AddComponent<InputField>([](InputField& f) { f.characterLimit = 16; });
     TextLabel* typed = Label(*fieldGo, "Text", "", {0.5f, 0.5f}, {0, 0}, {380, 72}, 34, Color(0.1f, 0.1f, 0.15f));
@@ -384,6 +392,7 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     });
     // The field keeps only what the game can show, and says so when it leaves something out.
     door.nameNote = Label(*settings, "NameNote", "", {0.5f, 0.5f}, {0, 218}, {480, 30}, 20, Color(1, 0.85f, 0.4f));
+    WideAt(*door.nameNote->gameObject(), {0, 165});
     field->onValueChanged.AddListener([](const std::string& now) {
         FrontDoor* d = FrontDoor::Instance();
         if (!d || !d->nameField) return;
@@ -394,11 +403,14 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     });
 
     door.soundButton = MakeButton(*settings, "SoundButton", "SOUND: ON", colors::Continue, {0.5f, 0.5f}, {0, 150}, {400, 86}, 38);
+    WideAt(*door.soundButton->gameObject(), {0, 100});
     door.soundLabel = door.soundButton->transform()->Find("Text")->GetComponent<TextLabel>();
     OnTap(door.soundButton.Get(), [](FrontDoor& d) { d.ToggleSound(); });
 
     door.volumeLabel = Label(*settings, "VolumeCaption", "VOLUME 100%", {0.5f, 0.5f}, {0, 55}, {400, 44}, 30);
+    WideAt(*door.volumeLabel->gameObject(), {0, 32});
     GameObject* barGo = Element(*settings, "VolumeBar", {0.5f, 0.5f}, {0, 0}, {300, 40});
+    WideAt(*barGo, {0, -22});
     Fill(*barGo, Color(0, 0, 0, 0.5f), true);
     GameObject* fillGo = Element(*barGo, "Fill", {0.5f, 0.5f}, {0, 0}, {300, 40});
     Image* fill = Fill(*fillGo, kGold);
@@ -412,14 +424,19 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     door.volume = slider;
     door.volumeDown = MakeButton(*settings, "VolumeDown", "-", Color::FromBytes(90, 100, 130), {0.5f, 0.5f}, {-200, 0}, {70, 60}, 44);
     door.volumeUp = MakeButton(*settings, "VolumeUp", "+", Color::FromBytes(90, 100, 130), {0.5f, 0.5f}, {200, 0}, {70, 60}, 44);
+    WideAt(*door.volumeDown->gameObject(), {-200, -22});
+    WideAt(*door.volumeUp->gameObject(), {200, -22});
     OnTap(door.volumeDown.Get(), [](FrontDoor& d) { d.StepVolume(-kVolumeStep); });
     OnTap(door.volumeUp.Get(), [](FrontDoor& d) { d.StepVolume(kVolumeStep); });
 
     door.resetButton = MakeButton(*settings, "ResetButton", "RESET PROGRESS", colors::Retry, {0.5f, 0.5f}, {0, -130}, {400, 86}, 34);
     OnTap(door.resetButton.Get(), [](FrontDoor& d) { d.AskReset(); });
     door.resetDone = Label(*settings, "ResetDone", "", {0.5f, 0.5f}, {0, -205}, {480, 40}, 24, Color(1, 1, 1, 0.85f));
+    WideAt(*door.resetButton->gameObject(), {0, -112});
+    WideAt(*door.resetDone->gameObject(), {0, -180});
 
     door.settingsBack = MakeButton(*settings, "SettingsBack", "BACK", colors::Play, {0.5f, 0.5f}, {0, -400}, {320, 100}, 44);
+    WideAt(*door.settingsBack->gameObject(), {0, -305});
     OnTap(door.settingsBack.Get(), [](FrontDoor& d) {
         if (d.nameField && d.nameField->isFocused()) d.nameField->EndEdit();
         if (d.nameNote) d.nameNote->SetText("");
@@ -444,16 +461,21 @@ void BuildLooks(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     mc.CharacterPanel = looks;
     mc.CharacterCanvasGrp = looks->GetComponent<CanvasGroup>();
     GameObject* top = Element(*looks, "Top", {0.5f, 1}, {0, -235}, {2400, 470});
+    // A wide window's shorter column: the band ends at its middle, over the figure's head.
+    WideAt(*top, {0, -165});
     Fill(*top, Color(0.03f, 0.08f, 0.2f, 0.8f));
-    Label(*looks, "Title", "LOOKS", {0.5f, 0.5f}, {0, 470}, {500, 90}, 64, kGold);
+    WideAt(*Label(*looks, "Title", "LOOKS", {0.5f, 0.5f}, {0, 470}, {500, 90}, 64, kGold)->gameObject(), {0, 340});
 
     const auto all = PlayerLooks();
     for (size_t i = 0; i < all.size(); ++i) {
         const float x = (static_cast<float>(i % 3) - 1.f) * 165.f;
         const float y = i < 3 ? 340.f : 205.f;
+        const Vec2 wide{x, i < 3 ? 235.f : 105.f};
         GameObject* frame = Element(*looks, "Chosen" + std::to_string(i), {0.5f, 0.5f}, {x, y}, {156, 122});
+        WideAt(*frame, wide);
         Fill(*frame, Color::White());
         GameObject* swatch = Element(*looks, std::string("Look") + all[i].name, {0.5f, 0.5f}, {x, y}, {140, 106});
+        WideAt(*swatch, wide);
         Fill(*swatch, all[i].cloth, true);
         Label(*swatch, "Name", all[i].name, {0.5f, 0.5f}, {0, 14}, {136, 40}, 26);
         if (all[i].hat != Hat::None)
@@ -465,8 +487,9 @@ void BuildLooks(GameObject& canvas, MenuController& mc, FrontDoor& door) {
         door.lookButtons.push_back(button);
         door.lookFrames.push_back(frame);
     }
-    Label(*looks, "Hint", "Worn in every mode", {0.5f, 0.5f}, {0, 135}, {500, 40}, 26);
+    WideAt(*Label(*looks, "Hint", "Worn in every mode", {0.5f, 0.5f}, {0, 135}, {500, 40}, 26)->gameObject(), {0, 25});
     door.looksBack = MakeButton(*looks, "LooksBack", "BACK", colors::Play, {0.5f, 0.5f}, {0, -470}, {320, 100}, 44);
+    WideAt(*door.looksBack->gameObject(), {0, -330});
     OnTap(door.looksBack.Get(), [](FrontDoor& d) {
         if (d.menu) d.menu->HideCharacterShowStart();
     });
@@ -475,13 +498,16 @@ void BuildLooks(GameObject& canvas, MenuController& mc, FrontDoor& door) {
 void BuildLoading(MenuController& mc, FrontDoor& door) {
     GameObject* canvas = CanvasObject("Loading", 30);
     canvas->GetComponent<Canvas>()->matchWidthOrHeight = 1;
+    canvas->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
     GameObject* loading = Panel(*canvas, "LoadingScreen", Color::FromBytes(14, 30, 66), false);
     mc.LoadingCanvas = loading;
     mc.LoadingCanvGrp = loading->GetComponent<CanvasGroup>();
-    Label(*loading, "Game", "ISLE RUSH", {0.5f, 0.5f}, {0, 330}, {520, 90}, 60, kGold);
+    WideAt(*Label(*loading, "Game", "ISLE RUSH", {0.5f, 0.5f}, {0, 330}, {520, 90}, 60, kGold)->gameObject(), {0, 300});
     door.loadingTitle = Label(*loading, "Mode", "", {0.5f, 0.5f}, {0, 110}, {520, 80}, 56);
-    Label(*loading, "Caption", "LOADING", {0.5f, 0.5f}, {0, 30}, {400, 44}, 30, Color(1, 1, 1, 0.8f));
+    WideAt(*door.loadingTitle->gameObject(), {0, 170});
+    WideAt(*Label(*loading, "Caption", "LOADING", {0.5f, 0.5f}, {0, 30}, {400, 44}, 30, Color(1, 1, 1, 0.8f))->gameObject(), {0, 95});
     GameObject* back = Element(*loading, "Bar", {0.5f, 0.5f}, {0, -40}, {420, 40});
+    WideAt(*back, {0, 35});
     Fill(*back, Color(0, 0, 0, 0.45f));
     GameObject* fillGo = Element(*back, "Fill", {0.5f, 0.5f}, {0, 0}, {420, 40});
     Image* fill = Fill(*fillGo, kGold);
@@ -491,6 +517,8 @@ void BuildLoading(MenuController& mc, FrontDoor& door) {
     door.loadingFill = fill;
     TextLabel* percent = Label(*loading, "Percent", "0%", {0.5f, 0.5f}, {0, -105}, {300, 56}, 40);
     door.loadingHint = Label(*loading, "Hint", "", {0.5f, 0.5f}, {0, -250}, {460, 80}, 28, Color(1, 1, 1, 0.85f));
+    WideAt(*percent->gameObject(), {0, -30});
+    WideAt(*door.loadingHint->gameObject(), {0, -165});
     door.loader = loading->AddComponent<ChangeSceneAsyncImg>([&](ChangeSceneAsyncImg& l) {
         l.loadingUI = loading;
         l.loadingProgbar = fill;
@@ -510,9 +538,10 @@ void BuildMenuScene(World& world) {
     world.GetSystem<SoundRequests>().PlayMusic(sounds::MenuMusic);
 
     GameObject* canvas = CanvasObject("Menu", 10);
-    // Laid out for a phone held upright and scaled with the height, so a wide window shows the
-    // same column in its middle.
+    // Laid out for a phone held upright and scaled with the height; a wide window shows a shorter
+    // column in its middle, read at the phone's letter sizes, the mode cards in a row.
     canvas->GetComponent<Canvas>()->matchWidthOrHeight = 1;
+    canvas->AddComponent<WideWindowHud>([](WideWindowHud& w) { w.phoneReference = kReference; });
     BuildStartMenu(*canvas, *mc, door);
     BuildSettings(*canvas, *mc, door);
     BuildLooks(*canvas, *mc, door);
