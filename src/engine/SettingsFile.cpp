@@ -114,6 +114,13 @@ std::optional<Value> ReadValue(const json& v, std::string& why) {
     return std::nullopt;
 }
 
+// The type a tagged value was read as (the first of its tags that ReadValue looks at).
+const char* TagOf(const json& v) {
+    for (const char* tag : {"int", "float", "string", "bytes"})
+        if (v.contains(tag)) return tag;
+    return "";
+}
+
 }  // namespace
 
 bool Storable(float value) { return std::isfinite(value); }
@@ -152,11 +159,17 @@ Decoded Decode(std::string_view text) {
     for (auto it = values->begin(); it != values->end(); ++it) {
         std::string why;
         auto v = ReadValue(it.value(), why);
-        // Progress and coins are counted up from 0; a count below it (a hand-edited file) would
-        // swallow what the player wins next.
-        if (v && NeverLowered(it.key()) && std::holds_alternative<int>(*v) && std::get<int>(*v) < 0) {
-            why = "a count below 0";
-            v.reset();
+        // Progress and coins are whole numbers counted up from 0. A count of another type would be read
+        // as none and saved over; one below 0 would swallow what the player wins next (both come from
+        // a hand-edited file).
+        if (v && NeverLowered(it.key())) {
+            if (!std::holds_alternative<int>(*v)) {
+                why = std::string("a count stored as \"") + TagOf(it.value()) + "\", not \"int\"";
+                v.reset();
+            } else if (std::get<int>(*v) < 0) {
+                why = "a count below 0";
+                v.reset();
+            }
         }
         if (v) out.values[it.key()] = std::move(*v);
         else out.damaged.push_back(json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + " is " + why);

@@ -104,33 +104,49 @@ TEST(SettingsStore, ADamagedValueIsDroppedAndTheOthersKept) {
     }
 }
 
-// Progress and coins count up from 0: a count below it in the file (edited by hand) is a damaged
-// value, read as none, so the next coins or level won are not swallowed by it. Other numbers keep
-// their sign, and a save does not bring the bad count back from the disk.
-TEST(SettingsStore, ACountBelowZeroIsDroppedAndTheOthersKept) {
+// Progress and coins are whole numbers counted up from 0: a count below it in the file (edited by
+// hand) is a damaged value, read as none, so the next coins or level won are not swallowed by it; so
+// is a count stored as another type, which would else be read as 0 without a word and saved over.
+// Other numbers keep their sign and type, and a save does not bring the bad count back from the disk.
+TEST(SettingsStore, ADamagedCountIsDroppedAndTheOthersKept) {
     struct Case {
         const char* key;
-        int stored;
-        bool kept;
+        std::string stored;  // the tagged value in the file
+        int read;            // what the game reads
+        const char* warning;  // why it was dropped, or none when it is kept
     };
-    for (const Case& c : {Case{"MyCoins", -50, false}, Case{"MaxPassedLevel", -1, false},
-                          Case{"MaxPassedLevel_TubeRun", std::numeric_limits<int>::min(), false},
-                          Case{"MyCoins", 0, true}, Case{"Offset", -3, true}}) {
-        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    const std::string lowest = std::to_string(std::numeric_limits<int>::min());
+    for (const Case& c : {Case{"MyCoins", R"({"int": -50})", 0, "a count below 0"},
+                          Case{"MaxPassedLevel", R"({"int": -1})", 0, "a count below 0"},
+                          Case{"MaxPassedLevel_TubeRun", R"({"int": )" + lowest + "}", 0, "a count below 0"},
+                          Case{"MyCoins", R"({"float": 3.5})", 0, R"(a count stored as "float", not "int")"},
+                          Case{"MyCoins", R"({"float": 12})", 0, R"(a count stored as "float", not "int")"},
+                          Case{"MaxPassedLevel", R"({"string": "4"})", 0, R"(a count stored as "string", not "int")"},
+                          Case{"MaxPassedLevel_BombDrive", R"({"bytes": "34"})", 0,
+                               R"(a count stored as "bytes", not "int")"},
+                          Case{"MyCoins", R"({"int": 0})", 0, nullptr}, Case{"Offset", R"({"int": -3})", -3, nullptr},
+                          Case{"Offset", R"({"float": 3.5})", 0, nullptr}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        bool kept = !c.warning;
         StoreOnFolder t;
-        WriteFile(t.file(), R"({"version": 1, "values": {")" + std::string(c.key) + R"(": {"int": )" +
-                                std::to_string(c.stored) + R"(}, "CurPlayer": {"string": "Ann"}}})");
+        WriteFile(t.file(), R"({"version": 1, "values": {")" + std::string(c.key) + R"(": )" + c.stored +
+                                R"(, "CurPlayer": {"string": "Ann"}}})");
         {
             SettingsStore s(t.data.path());
-            EXPECT_EQ(s.HasKey(c.key), c.kept);
-            EXPECT_EQ(s.GetInt(c.key, 0), c.kept ? c.stored : 0);
-            EXPECT_EQ(Warnings(t.w, "\"" + std::string(c.key) + "\" is a count below 0").size(), c.kept ? 0u : 1u);
-            EXPECT_EQ(s.SetAsidePath().empty(), c.kept);
+            EXPECT_EQ(s.HasKey(c.key), kept);
+            EXPECT_EQ(s.GetInt(c.key, 0), c.read);
+            auto said = Warnings(t.w, "\"" + std::string(c.key) + "\" is ");
+            ASSERT_EQ(said.size(), kept ? 0u : 1u);
+            EXPECT_EQ(s.SetAsidePath().empty(), kept);
+            if (!kept) {
+                EXPECT_THAT(said[0], HasSubstr(c.warning));
+                EXPECT_THAT(ReadFile(s.SetAsidePath()), HasSubstr(c.stored)) << "the copy keeps the count";
+            }
             s.SetString("CurPlayer", "Bo");
             ASSERT_TRUE(s.Save());
         }
         SettingsStore again(t.data.path());
-        EXPECT_EQ(again.HasKey(c.key), c.kept);
+        EXPECT_EQ(again.HasKey(c.key), kept);
         EXPECT_EQ(again.GetString("CurPlayer"), "Bo");
         EXPECT_TRUE(again.SetAsidePath().empty()) << "the saved file is sound";
     }
