@@ -204,6 +204,31 @@ TEST(TubeRunContent, TheNamesReadOnAWideWindowAsOnAPhoneAndStayOverTheCrown) {
     }
 }
 
+// Over the finish line the player's run is done: taps on the track until the won screen, and on the
+// won screen itself, stack no tube (they would only slow the runner to its end point).
+TEST(TubeRunContent, TapsAfterTheFinishLineStackNothingAndTheLevelIsWon) {
+    TubeRun s({}, true);
+    ASSERT_TRUE(s.StepUntil([&] { return s.w.events().Count("CROSSEDLINE", "Player") > 0; }, 60));
+    // From here the taps are the test's: the autoplayer would tap the won screen's CONTINUE.
+    s.w->FindObjectOfType<tuberun::TubeAutoPlayer>()->SetEnabled(false);
+    const int stacked = s.w.events().Count("ADDTUBE", "Player");
+    const int tubes = s.Stack().numOfTubes;
+    int frame = 0;
+    ASSERT_TRUE(s.StepUntil([&] {
+        if (++frame % 20 == 0) s.TapTrack();  // more often than the stack's cooldown
+        return TubeRun::Shown(s.w->Find("WonScreen"));
+    }, 6));
+    for (int i = 0; i < 3; ++i) {
+        s.w.StepSeconds(0.6f);
+        s.TapTrack();
+    }
+    ASSERT_TRUE(TubeRun::Shown(s.w->Find("WonScreen"))) << "the taps missed its buttons";
+    EXPECT_EQ(s.w.events().Count("ADDTUBE", "Player"), stacked);
+    EXPECT_EQ(s.Stack().numOfTubes, tubes);
+    EXPECT_EQ(s.w.events().Count("SectionCompleted", "Player"), 1);
+    EXPECT_EQ(s.w.events().Count("GameOver", "Player"), 0);
+}
+
 TEST(TubeRunContent, TheIdleSkillStartsTheRaceAndNeverStacks) {
     TubeRun s({}, true);
     // Before the first frame: the autoplayer reads its skill when it starts.

@@ -36,6 +36,9 @@ void PlayerAddNewTube::OnEvent(const GameEvent& e) {
     } else if (e.HasValue(RunnerName())) {
         if (e.Is(events::LostTube)) numOfTubes -= 1;
         else if (e.Is(events::GameOver)) notReady = true;
+        // The player's run is over at the line: a tap there would only slow the runner to its end
+        // point. A computer runner's bursts keep their own rules.
+        else if (!isAI && (e.Is(events::CROSSEDLINE) || e.Is(events::LASTHOLE))) notReady = true;
     }
 }
 

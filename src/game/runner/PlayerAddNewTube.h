@@ -1,7 +1,8 @@
 #pragma once
 // A runner's tube stack: the player taps to put one more tube from the pool on top, under the
 // character, which is lifted by it; a computer runner adds tubes in random bursts. Each tube added
-// raises "ADDTUBE" with the runner name; each one lost ("LostTube") is counted off.
+// raises "ADDTUBE" with the runner name; each one lost ("LostTube") is counted off. The player's
+// taps stack nothing once its runner is over the finish line or at its end point.
 
 #include <string>
 

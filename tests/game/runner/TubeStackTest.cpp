@@ -99,6 +99,38 @@ TEST(PlayerAddNewTube, PrepareMakesTheCharacterKinematicOnTheBaseAndNothingIsAdd
     EXPECT_EQ(Tubes(p), 0);
 }
 
+// The player's run ends at the finish line (or, without one, at the end point): a tap after it stacks
+// nothing, until the next level starts. Another runner's arrival takes nothing from the player.
+TEST(PlayerAddNewTube, AfterItsRunnerIsOverTheLineATapStacksNothingUntilTheNextStart) {
+    struct Case {
+        GameEventId event;
+        const char* runner;
+        bool stacks;
+    };
+    for (const Case& c : {Case{events::CROSSEDLINE, "Player", false}, Case{events::LASTHOLE, "Player", false},
+                          Case{events::CROSSEDLINE, "Bot1", true}, Case{events::LASTHOLE, "Bot1", true}}) {
+        SCOPED_TRACE(std::string(c.event.view()) + " " + c.runner);
+        RunnerWorld s;
+        GameObject* p = s.Runner("Player", {.speed = 0, .delayAdd = 0.2f});
+        s.w.Step();
+        s.StartLevel();
+        s.w.StepSeconds(0.3f);
+        s.w.Tap({540, 1200});
+        ASSERT_EQ(Tubes(p), 1);
+        GameEvent::Trigger(c.event, c.runner);
+        for (int i = 0; i < 3; ++i) {
+            s.w.StepSeconds(0.3f);
+            s.w.Tap({540, 1200});
+        }
+        EXPECT_EQ(Tubes(p), c.stacks ? 4 : 1);
+        EXPECT_EQ(s.w.events().Count("ADDTUBE", "Player"), c.stacks ? 4 : 1);
+        s.StartLevel();
+        s.w.StepSeconds(0.3f);
+        s.w.Tap({540, 1200});
+        EXPECT_EQ(s.w.events().Count("ADDTUBE", "Player"), c.stacks ? 5 : 2) << "the next level stacks again";
+    }
+}
+
 TEST(PlayerAddNewTube, AComputerStacksInBurstsThatMayEndOneAboveItsLimit) {
     for (uint64_t seed : {1u, 2u, 3u, 4u}) {
         RunnerWorld s(20, seed);
