@@ -45,6 +45,8 @@ public:
     void TypeText(std::string_view typed);
     // Escape went to a field (it ended the edit) and is still held: it is no one else's.
     bool EscapeTaken() const { return escapeTaken_; }
+    // A screen used Escape for itself (a panel's way back): it is no one else's while it is held.
+    void TakeEscape() { escapeTaken_ = true; }
 
     void OnUpdate(float dt, float unscaledDt) override;
 

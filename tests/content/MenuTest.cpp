@@ -260,6 +260,55 @@ GameObject* PlayerOf(World& w, std::string_view scene) {
     return nullptr;
 }
 
+// Escape on a panel is its way back, and the game goes on; on the first screen it is left to the game,
+// which ends there (the shell quits on an Escape nobody took).
+TEST(Menu, EscapeOnAPanelGoesBackAndOnlyTheFirstScreenLeavesItToTheGame) {
+    struct Case {
+        const char* where;
+        bool settings, question, looks;
+    };
+    for (const Case c : {Case{"the first screen", false, false, false}, Case{"the settings", true, false, false},
+                         Case{"the reset question", true, true, false}, Case{"the looks", false, false, true}}) {
+        SCOPED_TRACE(c.where);
+        Menu m({}, [](SettingsStore& s) {
+            s.SetInt(MyGameManager::MaxPassedLevel_PPK, 4);
+            s.Save();
+        });
+        FrontDoor& d = m.door();
+        ASSERT_TRUE(m.StepUntil([&] { return Menu::Shown(m.mc().startMenu.Get()); }, 3));
+        if (c.settings) m.Tap(d.settingsButton.Get());
+        if (c.question) {
+            m.Tap(d.resetButton.Get());
+            ASSERT_TRUE(m.StepUntil([&] { return Menu::Shown(d.confirmPanel.Get()); }, 2));
+        }
+        if (c.looks) m.Tap(d.looksButton.Get());
+        GameObject* panel = c.question ? d.confirmPanel.Get()
+                            : c.settings ? m.mc().SettingsPanel.Get()
+                            : c.looks    ? m.mc().CharacterPanel.Get()
+                                         : nullptr;
+        if (panel) {
+            ASSERT_TRUE(m.StepUntil([&] { return Menu::Shown(panel); }, 3));
+        }
+        auto& gui = m.w->GetSystem<GuiSystem>();
+        m.w.Key(Key::Escape, true);
+        m.w.Step();
+        EXPECT_EQ(gui.EscapeTaken(), panel != nullptr) << "taken by the panel, so the game goes on";
+        m.w.Step(3);
+        EXPECT_EQ(gui.EscapeTaken(), panel != nullptr) << "while it is held";
+        m.w.Key(Key::Escape, false);
+        m.w.Step();
+        EXPECT_FALSE(gui.EscapeTaken());
+        if (!panel) continue;
+        EXPECT_TRUE(m.StepUntil([&] { return !panel->activeSelf(); }, 2)) << "the panel went away";
+        if (c.question) {
+            EXPECT_TRUE(Menu::Shown(m.mc().SettingsPanel.Get())) << "back to the settings, one step";
+            EXPECT_EQ(Settings::GetInt(MyGameManager::MaxPassedLevel_PPK), 4) << "nothing reset";
+        } else {
+            EXPECT_TRUE(m.StepUntil([&] { return Menu::Shown(m.mc().startMenu.Get()); }, 3)) << "the first screen";
+        }
+    }
+}
+
 TEST(Menu, TheChosenLookIsKeptAndWornByThePlayerInEveryMode) {
     test::TempDir data;
     const auto looks = PlayerLooks();

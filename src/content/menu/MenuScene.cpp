@@ -114,6 +114,19 @@ void FrontDoor::Start() {
     if (menu) menu->ShowStartMenu();
 }
 
+void FrontDoor::Update() {
+    if (!Input::GetKeyDown(Key::Escape) || !menu) return;
+    GuiSystem& gui = world().GetSystem<GuiSystem>();
+    if (gui.FocusedField() || gui.EscapeTaken()) return;  // the name field's: it ends the edit
+    Button* back = nullptr;
+    if (confirmPanel && confirmPanel->activeSelf()) back = confirmNo.Get();
+    else if (menu->SettingsPanel && menu->SettingsPanel->activeSelf()) back = settingsBack.Get();
+    else if (menu->CharacterPanel && menu->CharacterPanel->activeSelf()) back = looksBack.Get();
+    if (!back) return;
+    gui.TakeEscape();
+    back->Press();
+}
+
 const FrontDoor::Card* FrontDoor::CardFor(std::string_view scene) const {
     for (const Card& c : cards)
         if (c.scene == scene) return &c;

@@ -84,6 +84,9 @@ public:
     Ref<GameObject> preview;
 
     void Start() override;
+    // Escape on a panel does what its way back does (NO on the reset question, BACK on the settings
+    // and the looks); only the first screen, with nothing to go back to, leaves it to the game.
+    void Update() override;
 
     // A card's tap: the loading screen comes up and loads the mode.
     void OpenMode(const std::string& scene);
