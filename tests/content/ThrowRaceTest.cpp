@@ -43,6 +43,7 @@
 #include "game/core/LevelSectionSpawner.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/enemies/ExlpodeMe.h"
 #include "game/enemies/RagdollScript.h"
 #include "framework/ProgressBarWidget.h"
 #include "game/ui/BossHelper.h"
@@ -712,6 +713,153 @@ TEST(ThrowRaceContent, ARetriedLevelStartsEveryCompetitorsBarEmpty) {
     race.TapWhenShown("GoButton");
     race.w.StepSeconds(0.5f);
     allEmpty("after GO");
+}
+
+// The race lays the same island copies out again: a retried level, a later level of the same kind,
+// the last level replayed. Each copy comes back with every bomb it was made with, whole and where it
+// stood on it, however its bombs went off and whether their switch-off came before it went back.
+TEST(ThrowRaceContent, AnIslandLaidOutAgainHasEveryBombItWasMadeWithWholeWhereItStood) {
+    struct Case {
+        const char* what;
+        const char* island;
+        int thrownAt;     // bombs a weapon touches, the first ones; -1: the first set off by the game (the boss's win bomb)
+        int chained;      // bombs a neighbour's blast sets off
+        float backAfter;  // seconds from the blasts to the island's return to the pool
+    };
+    const Case cases[] = {
+        {"one thrown at, back after its switch-off", "IslandBombs", 1, 0, 6},
+        {"both thrown at, back before their switch-off", "IslandBombs", 2, 0, 1},
+        {"a neighbour's chain, back after the switch-off", "IslandFort", 1, 1, 6},
+        {"a neighbour's chain, back before the switch-off", "IslandFort", 1, 1, 0.5f},
+        {"the boss's win bomb, set off as the boss falls", "IslandBoss", -1, 0, 6},
+        {"none set off", "IslandBombs", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Race race;
+        race.w.Step();
+        race.w.console().Clear();
+        auto* pool = ObjectPooler::SharedInstance.Get();
+        ASSERT_NE(pool, nullptr);
+        auto layOut = [&](Vec3 at) {
+            GameObject* copy = pool->GetPooledObjectByName(c.island);
+            if (!copy) return copy;
+            copy->transform()->SetParent(nullptr);
+            copy->transform()->SetPosition(at);
+            copy->SetActive(true);
+            race.w.Step();
+            return copy;
+        };
+        GameObject* island = layOut({60, 0, 400});
+        ASSERT_NE(island, nullptr);
+        struct Made {
+            Ref<ExlpodeMe> bomb;
+            Vec3 at;
+            std::vector<Vec3> partsAt;
+        };
+        std::vector<Made> made;
+        std::vector<ExlpodeMe*> found;
+        island->GetComponentsInChildren<ExlpodeMe>(found, true);
+        ASSERT_FALSE(found.empty());
+        for (ExlpodeMe* b : found) {
+            Made m{Ref<ExlpodeMe>(b), b->transform()->LocalPosition(), {}};
+            for (Transform* part : b->transform()->Find("Parts")->Children()) m.partsAt.push_back(part->LocalPosition());
+            made.push_back(std::move(m));
+        }
+
+        GameObject* weapon = race.w->CreateObject("Axe");
+        weapon->tag = "Weapon";
+        auto* edge = weapon->AddComponent<SphereCollider>([](SphereCollider& s) { s.isTrigger = true; });
+        const int pointsBefore = race.w.events().Count("PointUser");
+        if (c.thrownAt < 0) made[0].bomb->Explode();
+        for (int i = 0; i < c.thrownAt; ++i) made[i].bomb->OnTriggerEnter(edge);
+        race.w.Step();
+        int wentOff = 0;
+        for (const Made& m : made) wentOff += m.bomb->bombHasExploded ? 1 : 0;
+        ASSERT_EQ(wentOff, std::abs(c.thrownAt) + c.chained);
+        // Each bomb another's blast sets off scores once (a weapon's touch scores by the weapon).
+        EXPECT_EQ(race.w.events().Count("PointUser") - pointsBefore, c.chained);
+
+        race.w.StepSeconds(c.backAfter);
+        pool->ReturnToPool(island);
+        race.w.StepSeconds(0.5f);
+        ASSERT_EQ(layOut({-40, 0, 700}), island) << "the same copy is laid out again";
+
+        auto whole = [&](const char* when) {
+            SCOPED_TRACE(when);
+            std::vector<ExlpodeMe*> now;
+            island->GetComponentsInChildren<ExlpodeMe>(now, true);
+            EXPECT_EQ(now.size(), made.size());
+            for (const Made& m : made) {
+                ExlpodeMe* b = m.bomb.Get();
+                ASSERT_NE(b, nullptr) << "the bomb is still there";
+                EXPECT_EQ(b->transform()->Parent(), island->transform());
+                EXPECT_LT(glm::distance(b->transform()->LocalPosition(), m.at), 1e-3f);
+                EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+                EXPECT_FALSE(b->bombHasExploded);
+                EXPECT_TRUE(b->transform()->Find("Model")->gameObject()->activeSelf());
+                EXPECT_TRUE(b->GetComponent<Collider>()->enabled());
+                auto* body = b->GetComponent<RigidBody>();
+                EXPECT_TRUE(body->IsKinematic());
+                EXPECT_LT(glm::distance(body->Position(), b->transform()->Position()), 1e-3f);
+                const auto& parts = b->transform()->Find("Parts")->Children();
+                ASSERT_EQ(parts.size(), m.partsAt.size());
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    EXPECT_FALSE(parts[i]->gameObject()->activeSelf());
+                    EXPECT_LT(glm::distance(parts[i]->LocalPosition(), m.partsAt[i]), 1e-3f);
+                }
+            }
+            // The blasts' pushes hide some bones a while later; none of that reaches the enemies
+            // standing up on the island laid out again.
+            std::vector<RagdollScript*> enemies;
+            island->GetComponentsInChildren<RagdollScript>(enemies, true);
+            for (RagdollScript* e : enemies) {
+                std::vector<RigidBody*> bones;
+                e->gameObject()->GetComponentsInChildren<RigidBody>(bones, true);
+                for (RigidBody* bone : bones) EXPECT_TRUE(bone->gameObject()->activeSelf()) << bone->gameObject()->name;
+            }
+        };
+        whole("laid out again");
+        race.w.StepSeconds(6);
+        whole("past the first blasts' switch-off time");
+        // And it goes off again on its new spot.
+        made[0].bomb->Explode();
+        EXPECT_FALSE(made[0].bomb->transform()->Find("Model")->gameObject()->activeSelf());
+        for (const LogEntry& e : race.w.console().Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
+    }
+}
+
+// The last level is played again once it is won: the bomb behind the boss is there again, whole,
+// and goes off at the second win too; nothing asks a routine of an object switched off the first time.
+TEST(ThrowRaceBoss, TheLastLevelPlayedAgainHasItsWinBombBehindTheBoss) {
+    test::TempDir data;
+    StoreLevel(data, static_cast<int>(throwrace::LevelTable().size()) - 1);
+    Race race({.dataDir = data.path()});
+    race.w.Step();
+    race.w.console().Clear();
+    race.w->CreateObject("AutoPlayer")->AddComponent<autoplay::AutoPlayer>();
+    auto wins = [&] { return race.w.events().Count("SectionCompleted", "Player"); };
+    auto winBomb = [&]() -> ExlpodeMe* {
+        std::vector<BossHelper*> helpers;
+        race.w->FindObjectsOfType<BossHelper>(helpers);
+        return helpers.size() == 1 ? helpers[0]->expldScr.Get() : nullptr;
+    };
+    ASSERT_TRUE(race.StepUntil([&] { return wins() > 0; }, 90)) << "the last level was not won";
+    race.w.Step();
+    ASSERT_NE(winBomb(), nullptr);
+    EXPECT_TRUE(winBomb()->bombHasExploded);
+    ASSERT_TRUE(race.StepUntil([&] { return Race::Shown(race.w->Find("GoButton")); }, 30));
+    ExlpodeMe* again = winBomb();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(again->bombHasExploded);
+    EXPECT_TRUE(again->transform()->Find("Model")->gameObject()->activeSelf());
+    ASSERT_TRUE(race.StepUntil([&] { return wins() > 1; }, 120)) << "the replay was not won";
+    race.w.Step();
+    EXPECT_TRUE(winBomb()->bombHasExploded) << "the win bomb goes off at the second win";
+    for (const LogEntry& e : race.w.console().Entries())
+        EXPECT_EQ(e.text.find("A routine cannot start"), std::string::npos) << e.text;
+    MyGameManager::CurLevelNum = 0;
 }
 
 // However many opponent weapons are out at once, every one throws with the strength of the level

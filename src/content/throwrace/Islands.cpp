@@ -25,6 +25,7 @@
 #include "game/enemies/ExlpodeMe.h"
 #include "game/enemies/RagdollScript.h"
 #include "physics/Physics.h"
+#include "tween/Tween.h"
 
 namespace isle::throwrace {
 
@@ -33,15 +34,24 @@ namespace {
 // --- enemies -------------------------------------------------------------------------------------
 
 // A blast hides some of the bodies it pushes; an enemy whose island comes back from the pool gets
-// all its bones back, or it would stand there unseen and untouchable.
+// all its bones back, or it would stand there unseen and untouchable. A hide still pending from a
+// blast of the last time out (it waits in real time) is called off, so it cannot take a bone of the
+// enemy standing up again.
 class StandUpWhole : public Component {
 public:
     void OnEnable() override {
-        std::vector<RigidBody*> bones;
+        std::vector<RigidBody*>& bones = bones_;
+        bones.clear();
         gameObject()->GetComponentsInChildren<RigidBody>(bones, true);
-        for (RigidBody* b : bones)
+        auto& tweens = world().GetSystem<TweenScheduler>();
+        for (RigidBody* b : bones) {
+            tweens.Kill(b->gameObject());
             if (!b->gameObject()->activeSelf()) b->gameObject()->SetActive(true);
+        }
     }
+
+private:
+    std::vector<RigidBody*> bones_;
 };
 
 // A bone: its body (kinematic while the enemy stands), its collider tagged "RagDoll" and a joint to
@@ -259,6 +269,52 @@ void BuildBoss(GameObject& root) {
     AddBossKit(root);
 }
 
+// A bomb set off by a throw or a neighbour's blast leaves its island, and every bomb that went off
+// is switched off a little later; when the island is laid out again from the pool, each bomb it was
+// made with is back on it, whole, where it stood.
+class BombsBack : public Component {
+public:
+    void OnEnable() override {
+        if (!noted_) {
+            // The first time out every bomb is as it was made.
+            noted_ = true;
+            std::vector<ExlpodeMe*> found;
+            gameObject()->GetComponentsInChildren<ExlpodeMe>(found, true);
+            bombs_.reserve(found.size());
+            for (ExlpodeMe* b : found)
+                bombs_.push_back({Ref<ExlpodeMe>(b), Ref<Transform>(b->transform()->Parent()), b->transform()->LocalPosition(),
+                                  b->transform()->LocalRotation()});
+            return;
+        }
+        for (const Kept& k : bombs_) {
+            ExlpodeMe* bomb = k.bomb.Get();
+            if (!bomb || !k.parent) continue;
+            Transform* t = bomb->transform();
+            if (t->Parent() != k.parent.Get()) t->SetParent(k.parent.Get(), false);
+            t->SetLocalPosition(k.position);
+            t->SetLocalRotation(k.rotation);
+            // Switched on again, it puts itself back; still on (it left before its time was up), it
+            // is told to.
+            if (!bomb->gameObject()->activeSelf()) bomb->gameObject()->SetActive(true);
+            else bomb->ResetBomb();
+            if (auto* body = bomb->GetComponent<RigidBody>()) {
+                body->SetPosition(t->Position());
+                body->SetRotation(t->Rotation());
+            }
+        }
+    }
+
+private:
+    struct Kept {
+        Ref<ExlpodeMe> bomb;
+        Ref<Transform> parent;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<Kept> bombs_;
+    bool noted_ = false;
+};
+
 // --- props ---------------------------------------------------------------------------------------
 
 void BuildBomb(GameObject& root) {
@@ -342,6 +398,7 @@ void Palm(GameObject& island, Vec3 at, float height) {
 // and the jump marker in the gap to the next island.
 void IslandBase(GameObject& root, MaterialRef groundTint) {
     const Palette& p = Palette::Get();
+    root.AddComponent<BombsBack>();
     Child(root, "StandPoint", {0, 0, island::StandZ});
     float length = island::FarEdge - island::NearEdge;
     float midZ = (island::FarEdge + island::NearEdge) * 0.5f;

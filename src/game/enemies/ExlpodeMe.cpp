@@ -35,6 +35,11 @@ void ExlpodeMe::Collect() {
     startRotation.reserve(allRigidbodies.size());
     bombCollider = GetComponent<Collider>();
     bombRgb = GetComponent<RigidBody>();
+    if (bombRgb) {
+        bodyKinematic_ = bombRgb->IsKinematic();
+        bodyGravity_ = bombRgb->UseGravity();
+        bodyConstraints_ = bombRgb->Constraints();
+    }
     if (HitDamageableFeedback) HitDamageableFeedback->Initialization(gameObject());
     if (ResetFeedback) ResetFeedback->Initialization(gameObject());
 }
@@ -86,8 +91,8 @@ void ExlpodeMe::Explode() {
         if (!part) continue;
         part->gameObject()->SetActive(true);
         if (record) {
-            startPositions.push_back(part->transform()->Position());
-            startRotation.push_back(part->transform()->Rotation());
+            startPositions.push_back(part->transform()->LocalPosition());
+            startRotation.push_back(part->transform()->LocalRotation());
         }
         part->SetKinematic(false);
         part->AddExplosionForce(partsForce, bodyPos, partsRadius, partsUpForce, ForceMode::Force);
@@ -143,7 +148,7 @@ void ExlpodeMe::Explode() {
             bombRgb->SetUseGravity(false);
         }
     }
-    StartRoutine(DeactivateAfter(ResetTime));
+    switchOff_ = StartRoutine(DeactivateAfter(ResetTime));
 }
 
 void ExlpodeMe::VanishLater(GameObject* go) {
@@ -162,16 +167,36 @@ Routine ExlpodeMe::DeactivateAfter(float seconds) {
 void ExlpodeMe::ResetBomb() {
     setOffBy = Ref<Transform>();
     if (!bombHasExploded) return;
+    // A bomb brought back before its blast's time is up must not be switched off on its new spot,
+    // nor hidden by a neighbour's blast that threw it.
+    if (switchOff_) StopRoutine(switchOff_);
+    switchOff_ = 0;
+    auto& tweens = world().GetSystem<TweenScheduler>();
+    tweens.Kill(gameObject());
     for (size_t i = 0; i < allRigidbodies.size(); ++i) {
         RigidBody* part = allRigidbodies[i].Get();
         if (!part) continue;
+        tweens.Kill(part->gameObject());
+        part->SetVelocity(Vector3::zero);
+        part->SetAngularVelocity(Vector3::zero);
         part->SetKinematic(true);
         if (i < startPositions.size()) {
-            part->transform()->SetPositionAndRotation(startPositions[i], startRotation[i]);
-            part->SetPosition(startPositions[i]);
-            part->SetRotation(startRotation[i]);
+            Transform* t = part->transform();
+            t->SetLocalPosition(startPositions[i]);
+            t->SetLocalRotation(startRotation[i]);
+            part->SetPosition(t->Position());
+            part->SetRotation(t->Rotation());
         }
         part->gameObject()->SetActive(false);
+    }
+    if (bombRgb) {
+        bombRgb->SetVelocity(Vector3::zero);
+        bombRgb->SetAngularVelocity(Vector3::zero);
+        bombRgb->SetKinematic(bodyKinematic_);
+        bombRgb->SetUseGravity(bodyGravity_);
+        bombRgb->SetConstraints(bodyConstraints_);
+        bombRgb->SetPosition(transform()->Position());
+        bombRgb->SetRotation(transform()->Rotation());
     }
     if (model) model->SetActive(true);
     if (bombCollider) bombCollider->SetEnabled(true);

@@ -57,6 +57,8 @@ public:
     void Explode();
     // Frees the bomb from its parent and its body's constraints, so a chained blast throws it.
     void PreapreExpl();
+    // Puts an exploded bomb back whole where its transform stands: parts at rest and hidden, model,
+    // collider and body as made; a switch-off still pending from the blast is called off.
     void ResetBomb();
 
     int smokeMadeLastExplosion() const { return smokeMade_; }
@@ -72,10 +74,16 @@ private:
 
     std::array<Collider*, kOverlapCapacity> overlapColl{};
     std::vector<Ref<RigidBody>> allRigidbodies;
+    // Where each part rests, relative to its parent: a pooled bomb may be laid out elsewhere.
     std::vector<Vec3> startPositions;
     std::vector<Quat> startRotation;
     Ref<Collider> bombCollider;
     Ref<RigidBody> bombRgb;
+    // How the bomb's own body was made, for a reset to give it back after a blast freed or threw it.
+    bool bodyKinematic_ = false;
+    bool bodyGravity_ = true;
+    RigidbodyConstraints bodyConstraints_ = RigidbodyConstraints::None;
+    RoutineId switchOff_ = 0;
     bool collected_ = false;
     int smokeMade_ = 0;
 };
