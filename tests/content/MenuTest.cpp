@@ -10,6 +10,7 @@
 
 #include "content/BuiltInScenes.h"
 #include "content/PlayerLook.h"
+#include "content/PlayerName.h"
 #include "content/SceneNames.h"
 #include "content/autoplay/FrontDoor.h"
 #include "content/autoplay/Moments.h"
@@ -545,6 +546,46 @@ TEST(Menu, TypingInTheNameFieldReplacesTheStandInNameButEditsAGivenOne) {
         // Once given, the name is the player's own: the next edit goes on from it.
         type("s");
         EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), std::string(c.kept) + "s");
+    }
+}
+
+// Tapping the box and leaving it with the stand-in "Player" untouched gives no name: nothing is
+// stored, so every mode still calls the player as it calls one without a name. A name given is kept.
+TEST(Menu, LeavingTheNameFieldWithTheStandInUntouchedStoresNoName) {
+    struct Case {
+        const char* stored;  // under CurPlayer before the launch, or null
+        Key leaveWith;
+        const char* kept;  // stored after, or null for nothing
+    };
+    for (const Case& c : {Case{nullptr, Key::Return, nullptr}, Case{nullptr, Key::Escape, nullptr},
+                          Case{"Zed", Key::Return, "Zed"}, Case{"Zed", Key::Escape, "Zed"}}) {
+        SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : "nothing stored") << " "
+                                        << (c.leaveWith == Key::Return ? "Return" : "Escape"));
+        Menu m({}, [&](SettingsStore& s) {
+            if (c.stored) s.SetString(NameChange::CurPlayer_PPK, c.stored);
+        });
+        FrontDoor& d = m.door();
+        m.Tap(d.settingsButton.Get());
+        m.Tap(d.nameField.Get());
+        m.w.Step();
+        ASSERT_TRUE(d.nameField->isFocused());
+        m.w.Key(c.leaveWith, true);
+        m.w.Step();
+        m.w.Key(c.leaveWith, false);
+        m.w.Step();
+        ASSERT_FALSE(d.nameField->isFocused());
+        if (c.kept) EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), c.kept);
+        else EXPECT_FALSE(Settings::HasKey(NameChange::CurPlayer_PPK)) << Settings::GetString(NameChange::CurPlayer_PPK);
+        EXPECT_EQ(PlayerName("YOU"), c.kept ? c.kept : "YOU") << "what the modes show";
+        // Typing still gives a name at once.
+        m.Tap(d.nameField.Get());
+        m.w.Step();
+        m.w->GetSystem<GuiSystem>().TypeText("Ann");
+        m.w.Key(Key::Return, true);
+        m.w.Step();
+        m.w.Key(Key::Return, false);
+        m.w.Step();
+        EXPECT_EQ(Settings::GetString(NameChange::CurPlayer_PPK), c.kept ? std::string(c.kept) + "Ann" : "Ann");
     }
 }
 

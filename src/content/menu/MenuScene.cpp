@@ -397,10 +397,13 @@ void BuildSettings(GameObject& canvas, MenuController& mc, FrontDoor& door) {
     // Until the player gives a name, the field shows the stand-in one, and typing replaces it
     // rather than adding to it.
     field->selectAllOnFocus = PlayerName("").empty();
-    field->onEndEdit.AddListener([](const std::string&) {
+    field->onEndEdit.AddListener([](const std::string& text) {
         FrontDoor* d = FrontDoor::Instance();
         if (!d) return;
-        if (d->name) d->name->SetName();
+        // The stand-in left as it was is no name given: nothing is stored, and the modes go on
+        // calling the player as they do a player without a name.
+        const bool standInKept = PlayerName("").empty() && text == "Player";
+        if (d->name && !standInKept) d->name->SetName();
         if (d->nameField) d->nameField->selectAllOnFocus = PlayerName("").empty();
     });
     // The field keeps only what the game can show, and says so when it leaves something out.
