@@ -224,23 +224,30 @@ TEST(SceneSwitch, AnUnknownSceneLogsOneErrorAndTheSceneStays) {
     EXPECT_GT(g_life.routineTicks, 50);
 }
 
+// A switch both ways: into the race (the lobby asks for it by itself), and from the race, which the
+// test asks a few frames in, back to the menu.
+struct BothWays {
+    const char* from;
+    const char* to;
+};
+constexpr BothWays kBothWays[] = {{"Lobby", "ThrowRace"}, {"ThrowRace", kMenuSceneName}};
+
+void AskForTheSwitch(SessionRun& run, const BothWays& c) {
+    if (std::string_view(c.from) != "ThrowRace") return;
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(run.session->Frame());
+    run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(c.to);
+}
+
 // The preparation is spread so that the loading screen keeps its pace: headless, each frame of it
 // does a share of the work, and so does each frame that gives the old scene's memory back. Both
 // ways: into the race (the biggest build), and from the race back to the menu (the biggest world to
 // let go of). What a frame's share costs in milliseconds, in a window and headless, is measured by
 // the scene switch benchmark.
 TEST(SceneSwitch, EveryFrameOfALoadDoesOnlyAShareOfTheWork) {
-    struct Case {
-        const char* from;
-        const char* to;
-    };
-    for (const Case& c : {Case{"Lobby", "ThrowRace"}, Case{"ThrowRace", kMenuSceneName}}) {
+    for (const BothWays& c : kBothWays) {
         SessionRun run({"--headless", "--scene", c.from}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace")); });
         ASSERT_TRUE(run.session) << run.err.str();
-        if (std::string_view(c.from) == "ThrowRace") {
-            for (int i = 0; i < 30; ++i) ASSERT_TRUE(run.session->Frame());
-            run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(c.to);
-        }
+        ASSERT_NO_FATAL_FAILURE(AskForTheSwitch(run, c));
         // Objects made, or let go of, by each frame from the one that takes the request on.
         auto objectsMoved = [&](auto going, std::vector<size_t>& perFrame) {
             while (going()) {
@@ -273,17 +280,10 @@ TEST(SceneSwitch, EveryFrameOfALoadDoesOnlyAShareOfTheWork) {
 // The new scene's first frame, which runs its Starts and is the one the player sees it appear in,
 // leaves the old scene's memory alone; the giving back begins on the frame after it.
 TEST(SceneSwitch, TheOldSceneIsFreedFromTheFrameAfterTheNewOnesFirst) {
-    struct Case {
-        const char* from;
-        const char* to;
-    };
-    for (const Case& c : {Case{"Lobby", "ThrowRace"}, Case{"ThrowRace", kMenuSceneName}}) {
+    for (const BothWays& c : kBothWays) {
         SessionRun run({"--headless", "--scene", c.from}, [](SceneRegistry& r) { r.Add("Lobby", Lobby("ThrowRace")); });
         ASSERT_TRUE(run.session) << run.err.str();
-        if (std::string_view(c.from) == "ThrowRace") {
-            for (int i = 0; i < 30; ++i) ASSERT_TRUE(run.session->Frame());
-            run.session->CurrentWorld().GetSystem<SceneLoading>().LoadSceneAsync(c.to);
-        }
+        ASSERT_NO_FATAL_FAILURE(AskForTheSwitch(run, c));
         ASSERT_TRUE(run.FramesUntil([&] { return run.session->Switches() > 0; }));
         ASSERT_EQ(run.session->CurrentScene(), c.to);
         ASSERT_TRUE(run.session->FreeingOldScenes());
